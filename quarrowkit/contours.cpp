@@ -1,0 +1,314 @@
+// Contour sets: storage, projection, ear-clipping triangulation, polygon
+// ranking and the shifted copies that renditions hand out.
+#include <cmath>
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <numbers>
+#include <vector>
+
+#include "internal.h"
+
+struct QK_Contour_Set_Data::Storage {
+    std::vector<std::vector<QK_Point>> contours;
+    int projection_axis = -1;  // 0 x, 1 y, 2 z dropped for 2D work; -1 not forced
+};
+
+QK_Contour_Set_Data::QK_Contour_Set_Data() : storage_(new Storage) {}
+QK_Contour_Set_Data::QK_Contour_Set_Data(const QK_Contour_Set_Data& other)
+    : Counted_Object(other), storage_(new Storage(*other.storage_)) {}
+QK_Contour_Set_Data::~QK_Contour_Set_Data() {
+    qk::detail::forget_shift_source(this);
+    delete storage_;
+}
+Counted_Object* QK_Contour_Set_Data::clone() const { return new QK_Contour_Set_Data(*this); }
+
+void QK_Contour_Set_Data::add_contour(int32_t count, const QK_Point* points) {
+    if (count <= 0 || !points) {
+        storage_->contours.emplace_back();
+        return;
+    }
+    storage_->contours.emplace_back(points, points + count);
+}
+
+int32_t QK_Contour_Set_Data::contour_count() const { return int32_t(storage_->contours.size()); }
+int32_t QK_Contour_Set_Data::point_count(int32_t contour) const {
+    if (contour < 0 || contour >= contour_count()) return 0;
+    return int32_t(storage_->contours[std::size_t(contour)].size());
+}
+const QK_Point* QK_Contour_Set_Data::points(int32_t contour) const {
+    if (contour < 0 || contour >= contour_count()) return nullptr;
+    return storage_->contours[std::size_t(contour)].data();
+}
+
+namespace {
+
+int dominant_axis(double x, double y, double z) {
+    double ax = std::fabs(x), ay = std::fabs(y), az = std::fabs(z);
+    if (az >= ax && az >= ay) return 2;
+    if (ax >= ay) return 0;
+    return 1;
+}
+
+struct P2 {
+    double x, y;
+};
+
+P2 project(const QK_Point& p, int axis) {
+    switch (axis) {
+        case 0: return {double(p.y), double(p.z)};
+        case 1: return {double(p.z), double(p.x)};
+        default: return {double(p.x), double(p.y)};
+    }
+}
+
+double cross(P2 a, P2 b, P2 c) { return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x); }
+
+double signed_area(const std::vector<P2>& p) {
+    double s = 0;
+    for (std::size_t i = 0, n = p.size(); i < n; ++i) {
+        const P2& a = p[i];
+        const P2& b = p[(i + 1) % n];
+        s += a.x * b.y - b.x * a.y;
+    }
+    return s / 2;
+}
+
+// Point p inside or on the triangle a, b, c (of orientation sign s).
+bool in_triangle(P2 p, P2 a, P2 b, P2 c, double s) {
+    double d1 = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) * s;
+    double d2 = ((c.x - b.x) * (p.y - b.y) - (c.y - b.y) * (p.x - b.x)) * s;
+    double d3 = ((a.x - c.x) * (p.y - c.y) - (a.y - c.y) * (p.x - c.x)) * s;
+    return d1 >= 0 && d2 >= 0 && d3 >= 0;
+}
+
+bool same(P2 a, P2 b) { return a.x == b.x && a.y == b.y; }
+
+void clip_ears(const std::vector<QK_Point>& contour, int axis, QK_Triangle_Callback emit, void* context) {
+    // Working list without consecutive duplicates (and without a closing point).
+    std::vector<int> idx;
+    std::vector<P2> p2(contour.size());
+    for (std::size_t i = 0; i < contour.size(); ++i) p2[i] = project(contour[i], axis);
+    for (int i = 0; i < int(contour.size()); ++i) {
+        if (!idx.empty() && same(p2[std::size_t(idx.back())], p2[std::size_t(i)])) continue;
+        idx.push_back(i);
+    }
+    while (idx.size() > 1 && same(p2[std::size_t(idx.front())], p2[std::size_t(idx.back())])) idx.pop_back();
+    if (idx.size() < 3) return;
+
+    std::vector<P2> ring;
+    for (int i : idx) ring.push_back(p2[std::size_t(i)]);
+    double area = signed_area(ring);
+    if (area == 0) return;
+    double s = area > 0 ? 1.0 : -1.0;
+
+    while (idx.size() > 3) {
+        std::size_t m = idx.size();
+        bool removed = false;
+        // Collinear vertices first: removing one changes no area.
+        for (std::size_t k = 0; k < m && !removed; ++k) {
+            P2 a = p2[std::size_t(idx[(k + m - 1) % m])], b = p2[std::size_t(idx[k])], c = p2[std::size_t(idx[(k + 1) % m])];
+            if (cross(a, b, c) == 0) {
+                idx.erase(idx.begin() + std::ptrdiff_t(k));
+                removed = true;
+            }
+        }
+        if (removed) continue;
+        for (std::size_t k = 0; k < m && !removed; ++k) {
+            std::size_t kp = (k + m - 1) % m, kn = (k + 1) % m;
+            P2 a = p2[std::size_t(idx[kp])], b = p2[std::size_t(idx[k])], c = p2[std::size_t(idx[kn])];
+            if (cross(a, b, c) * s <= 0) continue;  // reflex
+            bool ear = true;
+            for (std::size_t j = 0; j < m && ear; ++j) {
+                if (j == k || j == kp || j == kn) continue;
+                P2 q = p2[std::size_t(idx[j])];
+                if (same(q, a) || same(q, b) || same(q, c)) continue;
+                if (in_triangle(q, a, b, c, s)) ear = false;
+            }
+            if (!ear) continue;
+            emit(contour[std::size_t(idx[kp])], contour[std::size_t(idx[k])], contour[std::size_t(idx[kn])], context);
+            idx.erase(idx.begin() + std::ptrdiff_t(k));
+            removed = true;
+        }
+        if (removed) continue;
+        // No ear (a self-intersecting contour): cut the first convex vertex,
+        // else drop a vertex, so that the loop always ends.
+        for (std::size_t k = 0; k < m && !removed; ++k) {
+            std::size_t kp = (k + m - 1) % m, kn = (k + 1) % m;
+            P2 a = p2[std::size_t(idx[kp])], b = p2[std::size_t(idx[k])], c = p2[std::size_t(idx[kn])];
+            if (cross(a, b, c) * s > 0) {
+                emit(contour[std::size_t(idx[kp])], contour[std::size_t(idx[k])], contour[std::size_t(idx[kn])], context);
+                idx.erase(idx.begin() + std::ptrdiff_t(k));
+                removed = true;
+            }
+        }
+        if (!removed) idx.erase(idx.begin());
+    }
+    P2 a = p2[std::size_t(idx[0])], b = p2[std::size_t(idx[1])], c = p2[std::size_t(idx[2])];
+    if (cross(a, b, c) != 0)
+        emit(contour[std::size_t(idx[0])], contour[std::size_t(idx[1])], contour[std::size_t(idx[2])], context);
+}
+
+}  // namespace
+
+void QK_Contour_Set_Data::force_projection(const QK_Vector& axis) {
+    storage_->projection_axis = dominant_axis(axis.x, axis.y, axis.z);
+    // The set is treated as planar in the other two coordinates from now on;
+    // the coordinates themselves are kept (a 2D polygon keeps its depths).
+}
+
+void QK_Contour_Set_Data::triangulate(QK_Triangle_Callback emit, void* context) const {
+    if (!emit) return;
+    int axis = storage_->projection_axis;
+    if (axis < 0) {
+        // Newell normal of all contours.
+        double nx = 0, ny = 0, nz = 0;
+        for (const auto& c : storage_->contours) {
+            for (std::size_t i = 0, n = c.size(); i < n; ++i) {
+                const QK_Point& a = c[i];
+                const QK_Point& b = c[(i + 1) % n];
+                nx += (double(a.y) - b.y) * (double(a.z) + b.z);
+                ny += (double(a.z) - b.z) * (double(a.x) + b.x);
+                nz += (double(a.x) - b.x) * (double(a.y) + b.y);
+            }
+        }
+        axis = (nx == 0 && ny == 0 && nz == 0) ? 2 : dominant_axis(nx, ny, nz);
+    }
+    for (const auto& c : storage_->contours) clip_ears(c, axis, emit, context);
+}
+
+QK_Contour_Set::QK_Contour_Set(int32_t count, const QK_Point* points, bool closed) {
+    QK_Contour_Set_Data* data = new QK_Contour_Set_Data;
+    if (!data) return;
+    if (closed && count > 1 && points && points[0].x == points[count - 1].x && points[0].y == points[count - 1].y &&
+        points[0].z == points[count - 1].z)
+        --count;  // the closing point repeats the first
+    data->add_contour(count, points);
+    assign(data);
+}
+
+// --- QN_Rank_Polygon -------------------------------------------------------------
+namespace {
+bool segments_cross(P2 a, P2 b, P2 c, P2 d) {
+    auto orient = [](P2 p, P2 q, P2 r) {
+        double v = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        return (v > 0) - (v < 0);
+    };
+    auto on_segment = [](P2 p, P2 q, P2 r) {  // r on segment pq, given collinear
+        return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+               r.y <= std::max(p.y, q.y);
+    };
+    int o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
+    if (o1 != o2 && o3 != o4) return true;
+    if (o1 == 0 && on_segment(a, b, c)) return true;
+    if (o2 == 0 && on_segment(a, b, d)) return true;
+    if (o3 == 0 && on_segment(c, d, a)) return true;
+    if (o4 == 0 && on_segment(c, d, b)) return true;
+    return false;
+}
+
+bool self_intersecting(const std::vector<P2>& p) {
+    std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (j == i + 1 || (i == 0 && j == n - 1)) continue;  // adjacent edges
+            if (segments_cross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+// 0: convex and simple (drawable as one zig-zag strip); 1: simple but
+// concave; 2: self-intersecting (or folding back on itself); 3: degenerate
+// (fewer than three distinct points, or all on one line).
+QK_Polygon_Rank QN_Rank_Polygon(int count, const QK_Point* points) {
+    if (count < 3 || !points) return 3;
+    std::vector<P2> p;
+    for (int i = 0; i < count; ++i) {
+        P2 q{double(points[i].x), double(points[i].y)};
+        if (!p.empty() && same(p.back(), q)) continue;
+        p.push_back(q);
+    }
+    while (p.size() > 1 && same(p.front(), p.back())) p.pop_back();
+    std::size_t n = p.size();
+    if (n < 3) return 3;
+    int positive = 0, negative = 0;
+    bool fold = false;
+    double turning = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        P2 a = p[(i + n - 1) % n], b = p[i], c = p[(i + 1) % n];
+        double cr = cross(a, b, c);
+        double dot = (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y);
+        if (cr > 0) ++positive;
+        if (cr < 0) ++negative;
+        if (cr == 0 && dot < 0) fold = true;
+        turning += std::atan2(cr, dot);
+    }
+    if (positive == 0 && negative == 0) return 3;
+    if (fold) return 2;
+    if (positive > 0 && negative > 0) return self_intersecting(p) ? 2 : 1;
+    // One turning direction: convex only when it winds exactly once.
+    if (std::fabs(turning) > 3.0 * std::numbers::pi) return 2;
+    return 0;
+}
+
+// --- shifted complex clips -------------------------------------------------------
+namespace {
+std::mutex g_shift_mutex;
+std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>& shift_sources() {
+    static auto* m = new std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>;
+    return *m;
+}
+}  // namespace
+
+void qk::detail::remember_shift_source(const QK_Contour_Set_Data* shifted, Shift_Source source) {
+    std::lock_guard<std::mutex> lock(g_shift_mutex);
+    shift_sources()[shifted] = source;
+}
+bool qk::detail::shift_source(const QK_Contour_Set_Data* shifted, Shift_Source* source) {
+    std::lock_guard<std::mutex> lock(g_shift_mutex);
+    auto it = shift_sources().find(shifted);
+    if (it == shift_sources().end()) return false;
+    *source = it->second;
+    return true;
+}
+void qk::detail::forget_shift_source(const QK_Contour_Set_Data* shifted) {
+    std::lock_guard<std::mutex> lock(g_shift_mutex);
+    shift_sources().erase(shifted);
+}
+
+QK_Contour_Set QK_Rendition::shifted_complex_clip() const {
+    Rendition_Record* record = get();
+    if (!record || !record->clip) return QK_Contour_Set();
+    Rendition_Clip_State& clip = *record->clip;  // the cache is host bookkeeping
+    const QK_Contour_Set_Data* source = clip.complex_clip.get();
+    if (!source) return QK_Contour_Set();
+    qk::detail::Shift_Source known{};
+    if (clip.shifted_clip && qk::detail::shift_source(clip.shifted_clip.get(), &known) &&
+        known.source_id == source->change_id && known.dx == clip.clip_shift_x && known.dy == clip.clip_shift_y)
+        return clip.shifted_clip;
+
+    QK_Contour_Set_Data* shifted = new QK_Contour_Set_Data;
+    if (!shifted) return QK_Contour_Set();
+    for (int32_t c = 0; c < source->contour_count(); ++c) {
+        std::vector<QK_Point> pts(source->points(c), source->points(c) + source->point_count(c));
+        for (QK_Point& q : pts) {
+            q.x += float(clip.clip_shift_x);
+            q.y += float(clip.clip_shift_y);
+        }
+        shifted->add_contour(int32_t(pts.size()), pts.data());
+    }
+    qk::detail::remember_shift_source(shifted, {source->change_id, clip.clip_shift_x, clip.clip_shift_y});
+    clip.shifted_clip.assign(shifted);
+    return clip.shifted_clip;
+}
+
+namespace qk {
+QK_Contour_Set make_contour_set(const std::vector<std::vector<QK_Point>>& contours) {
+    QK_Contour_Set_Data* data = new QK_Contour_Set_Data;
+    if (!data) return QK_Contour_Set();
+    for (const auto& c : contours) data->add_contour(int32_t(c.size()), c.data());
+    return QK_Contour_Set(data);
+}
+}  // namespace qk

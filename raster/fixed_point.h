@@ -1,0 +1,152 @@
+// Fixed-point accumulators shared by every edge, span and line walker.
+//
+// All arithmetic wraps in 32 bits. Left shifts are done on uint32_t so that
+// shifting a negative difference is defined without relying on -fwrapv, and
+// the one division that can trap on x86 (INT32_MIN / -1) is given its
+// wrapped result instead.
+#pragma once
+
+#include <cstdint>
+
+// One interpolated quantity: 16.16 (colors, x, texture coordinates) or 17.15
+// (depth). Each step adds `step` to `value`.
+struct DDA_Step {
+    int32_t value;
+    int32_t step;
+};
+
+// Three 16.16 channels in the caller's order (the callers pass red, green,
+// blue).
+struct Color_DDA_3 {
+    DDA_Step channel[3];
+};
+
+// Plain integer interpolation.
+struct Int_Step {
+    int32_t start;
+    int32_t step;
+};
+
+// An edge carrying depth (17.15) and x (16.16).
+struct Z_Edge {
+    int32_t z;
+    int32_t z_step;
+    int32_t x;
+    int32_t x_step;
+};
+
+// An edge of a textured triangle: u and v (16.16 texel coordinates), depth
+// (17.15) and x (16.16).
+struct Textured_Edge {
+    int32_t u;
+    int32_t u_step;
+    int32_t v;
+    int32_t v_step;
+    int32_t z;
+    int32_t z_step;
+    int32_t x;
+    int32_t x_step;
+};
+
+// --- wrapping helpers -----------------------------------------------------------
+
+inline int32_t wrap_shl(int32_t v, int k) { return int32_t(uint32_t(v) << k); }
+inline int32_t wrap_add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+inline int32_t wrap_sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+
+// Signed division truncating toward zero; INT32_MIN / -1 wraps to INT32_MIN
+// rather than trapping. n must not be 0.
+inline int32_t wrap_div(int32_t d, int32_t n) {
+    if (n == -1) return int32_t(0u - uint32_t(d));
+    return d / n;
+}
+
+// The step of a difference d over n steps at precision k (16 or 15): the
+// powers of two up to 8 are shifts (so they agree with the division except
+// where the shifted value overflows), n = 0 keeps the raw difference.
+inline int32_t dda_step_for(int32_t d, int32_t n, int k) {
+    switch (n) {
+    case 0: return d;
+    case 1: return wrap_shl(d, k);
+    case 2: return wrap_shl(d, k - 1);
+    case 4: return wrap_shl(d, k - 2);
+    case 8: return wrap_shl(d, k - 3);
+    default: return wrap_div(wrap_shl(d, k), n);
+    }
+}
+
+// Start values: the integer part plus one half.
+inline int32_t fixed_16_16_start(int32_t v) { return wrap_add(wrap_shl(v, 16), 0x8000); }
+inline int32_t fixed_17_15_start(int32_t v) { return wrap_add(wrap_shl(v, 15), 0x4000); }
+
+// --- seeds ------------------------------------------------------------------------
+
+inline void dda_seed_16_16(DDA_Step* out, int32_t a, int32_t b, int32_t n) {
+    out->value = fixed_16_16_start(a);
+    out->step = dda_step_for(wrap_sub(b, a), n, 16);
+}
+
+inline void dda_seed_17_15(DDA_Step* out, int32_t a, int32_t b, int32_t n) {
+    out->value = fixed_17_15_start(a);
+    out->step = dda_step_for(wrap_sub(b, a), n, 15);
+}
+
+inline void color_dda_3_seed(Color_DDA_3* out, const int32_t c0[3], const int32_t c1[3], int32_t n) {
+    for (int i = 0; i < 3; ++i) dda_seed_16_16(&out->channel[i], c0[i], c1[i], n);
+}
+
+inline void z_edge_init(Z_Edge* out, int32_t x0, int32_t x1, int32_t z0, int32_t z1, int32_t n) {
+    out->z = fixed_17_15_start(z0);
+    out->z_step = dda_step_for(wrap_sub(z1, z0), n, 15);
+    out->x = fixed_16_16_start(x0);
+    out->x_step = dda_step_for(wrap_sub(x1, x0), n, 16);
+}
+
+// (u0, v0) at the start of the edge, (u1, v1) at its end.
+inline void textured_edge_init(Textured_Edge* out, int32_t x0, int32_t x1, int32_t z0, int32_t z1, int32_t u0,
+                               int32_t v0, int32_t u1, int32_t v1, int32_t n) {
+    out->u = fixed_16_16_start(u0);
+    out->u_step = dda_step_for(wrap_sub(u1, u0), n, 16);
+    out->v = fixed_16_16_start(v0);
+    out->v_step = dda_step_for(wrap_sub(v1, v0), n, 16);
+    out->z = fixed_17_15_start(z0);
+    out->z_step = dda_step_for(wrap_sub(z1, z0), n, 15);
+    out->x = fixed_16_16_start(x0);
+    out->x_step = dda_step_for(wrap_sub(x1, x0), n, 16);
+}
+
+// The x accumulators of x-major lines. Each starts half a step from the
+// pixel edge that the line's direction leaves from, so that the line walkers
+// change column exactly where the ideal line crosses a pixel boundary.
+inline void dda_seed_x_major_up_left(DDA_Step* out, int32_t x, int32_t d, int32_t n) {
+    const int32_t s = dda_step_for(d, n, 16);
+    out->step = s;
+    out->value = wrap_add(wrap_sub(wrap_shl(x, 16), 1), wrap_add(s, 1) >> 1);
+}
+
+inline void dda_seed_x_major_up_right(DDA_Step* out, int32_t x, int32_t d, int32_t n) {
+    const int32_t s = dda_step_for(d, n, 16);
+    out->step = s;
+    out->value = wrap_add(wrap_add(wrap_shl(x, 16), 0x10000), s >> 1);
+}
+
+inline void dda_seed_x_major_down_left(DDA_Step* out, int32_t x, int32_t d, int32_t n) {
+    const int32_t s = dda_step_for(d, n, 16);
+    out->step = s;
+    out->value = wrap_add(wrap_shl(x, 16), wrap_add(s, 1) >> 1);
+}
+
+// Integer interpolation: the powers of two up to 8 shift arithmetically
+// (rounding toward minus infinity), every other n truncates toward zero.
+inline void int_step_seed(Int_Step* out, int32_t a, int32_t b, int32_t n) {
+    const int32_t d = wrap_sub(b, a);
+    out->start = a;
+    switch (n) {
+    case 0:
+    case 1: out->step = d; break;
+    case 2: out->step = d >> 1; break;
+    case 4: out->step = d >> 2; break;
+    case 8: out->step = d >> 3; break;
+    default: out->step = wrap_div(d, n); break;
+    }
+}
