@@ -1,5 +1,12 @@
 #include "establish_table.h"
 
+#include "triangles/rgb32/strips.h"
+#include "raster/dots.h"
+#include "raster/fill.h"
+#include "raster/images.h"
+#include "raster/polygons.h"
+#include "raster/read_back.h"
+
 #include <iterator>
 
 namespace {
@@ -16,27 +23,33 @@ const Install_Entry kInstallTable[] = {
     // draw_2d_polytriangle_{mapped8, rgb32, rgb32_blend, mapped8_z, mapped8_z, rgb32_z, rgb32_z_blend}
     {0, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dc_polytriangle_*
-    {1, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {1, {nullptr, fn(draw_dc_polytriangle_rgb32), fn(draw_dc_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dc_polytriangle_rgb32_z),
+         fn(draw_dc_polytriangle_rgb32_z_blend)}},
     // draw_2di_polytriangle_*
     {2, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dci_polytriangle_*
-    {3, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {3, {nullptr, fn(draw_dci_polytriangle_rgb32), fn(draw_dci_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dci_polytriangle_rgb32_z),
+         fn(draw_dci_polytriangle_rgb32_z_blend)}},
     // draw_2d_colorized_polytriangle_*
     {5, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dc_colorized_polytriangle_*
-    {6, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {6, {nullptr, fn(draw_dc_colorized_polytriangle_rgb32), fn(draw_dc_colorized_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dc_colorized_polytriangle_rgb32_z),
+         fn(draw_dc_colorized_polytriangle_rgb32_z_blend)}},
     // draw_2di_colorized_polytriangle_*
     {7, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dci_colorized_polytriangle_*
-    {8, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {8, {nullptr, fn(draw_dci_colorized_polytriangle_rgb32), fn(draw_dci_colorized_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dci_colorized_polytriangle_rgb32_z),
+         fn(draw_dci_colorized_polytriangle_rgb32_z_blend)}},
     // draw_2d_gouraud_polytriangle_* (8-bit without depth: not under color system 3)
     {10, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dc_gouraud_polytriangle_*
-    {11, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {11, {nullptr, fn(draw_dc_gouraud_polytriangle_rgb32), fn(draw_dc_gouraud_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dc_gouraud_polytriangle_rgb32_z),
+         fn(draw_dc_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_2di_gouraud_polytriangle_*
     {12, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dci_gouraud_polytriangle_*
-    {13, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {13, {nullptr, fn(draw_dci_gouraud_polytriangle_rgb32), fn(draw_dci_gouraud_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dci_gouraud_polytriangle_rgb32_z),
+         fn(draw_dci_gouraud_polytriangle_rgb32_z_blend)}},
     // depth only: draw_2d_textured_polytriangle_{mapped8_z, mapped8_z_alphatest, rgb32_z, rgb32_z_blend}
     {20, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dc_textured_polytriangle_*
@@ -58,35 +71,52 @@ const Install_Entry kInstallTable[] = {
     // draw_dci_gouraud_polyline_*
     {38, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // 32-bit with depth only: draw_2di_polymarker_rgb32_z
-    {52, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {52, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_2di_polymarker_rgb32_z), fn(draw_2di_polymarker_rgb32_z)}},
     // draw_dci_dot_{mapped8, rgb32, rgb32, mapped8_z, mapped8_z, rgb32_z, rgb32_z}
-    {77, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {77,
+     {fn(draw_dci_dot_mapped8), fn(draw_dci_dot_rgb32), fn(draw_dci_dot_rgb32), fn(draw_dci_dot_mapped8_z),
+      fn(draw_dci_dot_mapped8_z), fn(draw_dci_dot_rgb32_z), fn(draw_dci_dot_rgb32_z)}},
     // draw_dci_rgb32_image_{rgb32, rgb32_blend, rgb32_z, rgb32_z_blend}; the host's own in 8-bit
     {87,
-     {fn(QN_Standard_Draw_DCI_RGB32_Image), nullptr, nullptr, fn(QN_Standard_Draw_DCI_RGB32_Image),
-      fn(QN_Standard_Draw_DCI_RGB32_Image), nullptr, nullptr}},
+     {fn(QN_Standard_Draw_DCI_RGB32_Image), fn(draw_dci_rgb32_image_rgb32), fn(draw_dci_rgb32_image_rgb32_blend),
+      fn(QN_Standard_Draw_DCI_RGB32_Image), fn(QN_Standard_Draw_DCI_RGB32_Image), fn(draw_dci_rgb32_image_rgb32_z),
+      fn(draw_dci_rgb32_image_rgb32_z_blend)}},
     // draw_dci_index8_image_{mapped8, mapped8_z}; the host's own in 32-bit
     {91,
-     {nullptr, fn(QN_Standard_Draw_DCI_Index8_Image), fn(QN_Standard_Draw_DCI_Index8_Image), nullptr, nullptr,
-      fn(QN_Standard_Draw_DCI_Index8_Image), fn(QN_Standard_Draw_DCI_Index8_Image)}},
+     {fn(draw_dci_index8_image_mapped8), fn(QN_Standard_Draw_DCI_Index8_Image), fn(QN_Standard_Draw_DCI_Index8_Image),
+      fn(draw_dci_index8_image_mapped8_z), fn(draw_dci_index8_image_mapped8_z), fn(QN_Standard_Draw_DCI_Index8_Image),
+      fn(QN_Standard_Draw_DCI_Index8_Image)}},
     // color system 3 without depth only: draw_dci_index8_image_mapped8
     {93, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // depth only: write_depth_image
-    {97, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {97,
+     {nullptr, nullptr, nullptr, fn(write_depth_image), fn(write_depth_image), fn(write_depth_image),
+      fn(write_depth_image)}},
     // read_color_image_{mapped8, rgb32}
-    {101, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {101,
+     {fn(read_color_image_mapped8), fn(read_color_image_rgb32), fn(read_color_image_rgb32),
+      fn(read_color_image_mapped8), fn(read_color_image_mapped8), fn(read_color_image_rgb32),
+      fn(read_color_image_rgb32)}},
     // depth only: read_depth_image
-    {103, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {103,
+     {nullptr, nullptr, nullptr, fn(read_depth_image), fn(read_depth_image), fn(read_depth_image),
+      fn(read_depth_image)}},
     // fill_clip_rectangle_{mapped8, rgb32}
-    {104, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {104,
+     {fn(fill_clip_rectangle_mapped8), fn(fill_clip_rectangle_rgb32), fn(fill_clip_rectangle_rgb32),
+      fn(fill_clip_rectangle_mapped8), fn(fill_clip_rectangle_mapped8), fn(fill_clip_rectangle_rgb32),
+      fn(fill_clip_rectangle_rgb32)}},
     // do_nothing without depth; clear_depth_in_clip_rectangle with depth
-    {105, {fn(do_nothing), fn(do_nothing), fn(do_nothing), nullptr, nullptr, nullptr, nullptr}},
+    {105,
+     {fn(do_nothing), fn(do_nothing), fn(do_nothing), fn(clear_depth_in_clip_rectangle),
+      fn(clear_depth_in_clip_rectangle), fn(clear_depth_in_clip_rectangle), fn(clear_depth_in_clip_rectangle)}},
 };
 
 }  // namespace
 
 // draw_2d_polygon, draw_2di_polygon, draw_dc_polygon, draw_dci_polygon
-const Fixed_Install kPolygonRecords[4] = {{62, nullptr}, {64, nullptr}, {63, nullptr}, {65, nullptr}};
+const Fixed_Install kPolygonRecords[4] = {
+    {62, fn(draw_2d_polygon)}, {64, fn(draw_2di_polygon)}, {63, fn(draw_dc_polygon)}, {65, fn(draw_dci_polygon)}};
 
 // draw_3d_polytriangle, draw_3d_colorized_polytriangle, draw_3d_gouraud_polytriangle,
 // draw_3d_textured_polytriangle, draw_3d_polyline, draw_3d_colorized_polyline, draw_3d_gouraud_polyline

@@ -64,8 +64,37 @@ inline uint32_t merge_rgb32_word(uint32_t pixel, uint32_t color, uint32_t backgr
 inline void merge_pixel_rgb32(const Raster_Renderer* renderer, QK_RGB32* pixel, QK_RGB32 color) {
     const uint32_t old = rgb32_word(*pixel);
     const uint32_t merged = merge_rgb32_word(old, rgb32_word(color), rgb32_word(renderer->merge_background_color));
+    // A pixel that already holds the color is not written at all.
     if (merged != old) *pixel = rgb32_from_word(merged);
 }
+
+// --- the 32-bit write rules as policies ------------------------------------------------
+// One interface, put(pixel, color), so that a walker takes the rule as a
+// template parameter and the choice is made once per call.
+
+// Stores the color word unchanged, alpha included.
+struct Rgb32_Store_Rule {
+    explicit Rgb32_Store_Rule(const Raster_Renderer*) {}
+    void put(QK_RGB32* pixel, QK_RGB32 color) const { *pixel = color; }
+};
+
+// The unmasked blend: the pixel becomes opaque.
+struct Rgb32_Blend_Rule {
+    explicit Rgb32_Blend_Rule(const Raster_Renderer*) {}
+    void put(QK_RGB32* pixel, QK_RGB32 color) const { *pixel = blend_rgb32(color, *pixel); }
+};
+
+// Merge control against the renderer's merge background.
+struct Rgb32_Merge_Rule {
+    explicit Rgb32_Merge_Rule(const Raster_Renderer* renderer)
+        : background(rgb32_word(renderer->merge_background_color)) {}
+    void put(QK_RGB32* pixel, QK_RGB32 color) const {
+        const uint32_t old = rgb32_word(*pixel);
+        const uint32_t merged = merge_rgb32_word(old, rgb32_word(color), background);
+        if (merged != old) *pixel = rgb32_from_word(merged);
+    }
+    uint32_t background;
+};
 
 // --- color cube and dither (8-bit buffer) ---------------------------------------------
 

@@ -1,0 +1,163 @@
+// A 32-bit window with the linked driver established, a rendition covering
+// it, and ways to call the strip records and look at the buffers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/mask_cache.h"
+#include "support/driver_fixture.h"
+#include "triangles/rgb32/strips.h"
+
+namespace strip_test {
+
+// Red, green, blue, alpha: easier to read than the buffer's byte order.
+constexpr QK_RGB32 rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return QK_RGB32{b, g, r, a}; }
+
+inline bool same(QK_RGB32 a, QK_RGB32 b) { return rgb32_word(a) == rgb32_word(b); }
+
+inline std::string describe(QK_RGB32 c) {
+    return "rgba(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+           std::to_string(c.a) + ")";
+}
+
+#define EXPECT_RGBA(actual, expected) EXPECT_EQ(strip_test::describe(actual), strip_test::describe(expected))
+
+// Rows of a picture, the highest buffer row first (as on the screen).
+using Picture = std::vector<std::string>;
+
+// What the buffers hold before a test draws.
+constexpr QK_RGB32 kUntouched = {7, 6, 5, 4};
+constexpr uint16_t kFarDepth = 0xFFFF;
+
+struct Window_Setup {
+    int32_t width = 8;
+    int32_t height = 8;
+    int32_t depth_bits = 0;
+    bool blending = false;
+    QK_Int_Point origin = {0, 0};
+    bool use_mask = false;
+};
+
+class Strip_Window {
+public:
+    explicit Strip_Window(const Window_Setup& s) : setup(s), w(s.width, s.height) {
+        w.options().set_window_origin(s.origin);
+        if (s.use_mask) w.window.set_option("Use Mask", true);
+        w.establish(1, s.depth_bits, s.blending);
+        rendition = qk::make_rendition({s.origin.x, s.origin.x + s.width - 1, s.origin.y, s.origin.y + s.height - 1});
+        fill(kUntouched);
+        if (s.depth_bits > 0) fill_depth(kFarDepth);
+        qk::clear_call_log();
+    }
+
+    Raster_Renderer& renderer() const { return w.renderer(); }
+    QK_Owner owner() const { return &w.renderer(); }
+
+    // Buffer coordinates: column = x - origin x, row = y - origin y.
+    QK_RGB32& pixel(int32_t column, int32_t row) const {
+        return reinterpret_cast<QK_RGB32*>(renderer().Color_Buffer->rows_by_buffer_row[row])[column];
+    }
+    uint16_t& depth(int32_t column, int32_t row) const {
+        return reinterpret_cast<uint16_t*>(renderer().Depth_Buffer->rows_by_buffer_row[row])[column];
+    }
+    void fill(QK_RGB32 c) const {
+        for (int32_t y = 0; y < setup.height; ++y)
+            for (int32_t x = 0; x < setup.width; ++x) pixel(x, y) = c;
+    }
+    void fill_depth(uint16_t d) const {
+        for (int32_t y = 0; y < setup.height; ++y)
+            for (int32_t x = 0; x < setup.width; ++x) depth(x, y) = d;
+    }
+
+    // 'X' where the pixel no longer holds `before`, '.' where it does.
+    Picture coverage(QK_RGB32 before = kUntouched) const {
+        Picture p;
+        for (int32_t y = setup.height - 1; y >= 0; --y) {
+            std::string row;
+            for (int32_t x = 0; x < setup.width; ++x) row += same(pixel(x, y), before) ? '.' : 'X';
+            p.push_back(row);
+        }
+        return p;
+    }
+    // One character per pixel from the legend, '.' for an untouched pixel and
+    // '?' for any other color.
+    Picture picture(const std::vector<std::pair<char, QK_RGB32>>& legend) const {
+        Picture p;
+        for (int32_t y = setup.height - 1; y >= 0; --y) {
+            std::string row;
+            for (int32_t x = 0; x < setup.width; ++x) {
+                char c = same(pixel(x, y), kUntouched) ? '.' : '?';
+                for (const auto& [ch, color] : legend)
+                    if (same(pixel(x, y), color)) c = ch;
+                row += c;
+            }
+            p.push_back(row);
+        }
+        return p;
+    }
+    // 'X' where the depth no longer holds `before`.
+    Picture depth_coverage(uint16_t before = kFarDepth) const {
+        Picture p;
+        for (int32_t y = setup.height - 1; y >= 0; --y) {
+            std::string row;
+            for (int32_t x = 0; x < setup.width; ++x) row += depth(x, y) == before ? '.' : 'X';
+            p.push_back(row);
+        }
+        return p;
+    }
+
+    // The records, called as the host calls them.
+    void flat(int count, const QK_DCI_Point* p) {
+        qk_call_action<Polytriangle_2DI_Action>(owner(), A_DCI_POLYTRIANGLE, &rendition, count, p);
+    }
+    void flat(int count, const QK_Point* p) {
+        qk_call_action<Polytriangle_2D_Action>(owner(), A_DC_POLYTRIANGLE, &rendition, count, p);
+    }
+    void colorized(int count, const QK_DCI_Point* p, const QK_RGB32* c, bool single) {
+        qk_call_action<Colorized_2DI_Action>(owner(), A_DCI_COLORIZED_POLYTRIANGLE, &rendition, count, p, c, single);
+    }
+    void colorized(int count, const QK_Point* p, const QK_RGB32* c, bool single) {
+        qk_call_action<Colorized_2D_Action>(owner(), A_DC_COLORIZED_POLYTRIANGLE, &rendition, count, p, c, single);
+    }
+    void gouraud(int count, const QK_DCI_Point* p, const QK_RGB32* c) {
+        qk_call_action<Gouraud_2DI_Action>(owner(), A_DCI_GOURAUD_POLYTRIANGLE, &rendition, count, p, c);
+    }
+    void gouraud(int count, const QK_Point* p, const QK_RGB32* c) {
+        qk_call_action<Gouraud_2D_Action>(owner(), A_DC_GOURAUD_POLYTRIANGLE, &rendition, count, p, c);
+    }
+    // A one-color strip.
+    void colorized(const std::vector<QK_DCI_Point>& p, QK_RGB32 c) { colorized(int(p.size()), p.data(), &c, true); }
+
+    // The rendition's state, made private to this window's handle.
+    Rendition_Clip_State& clip() { return qk::clip_state(rendition); }
+    Rendition_Color_State& color() { return qk::color_state(rendition); }
+    Rendition_Face_State& face() { return qk::face_state(rendition); }
+    Rendition_Mode_State& mode() { return qk::mode_state(rendition); }
+
+    // A complex clip of rectangles (even-odd), as device x and y ranges.
+    void clip_to(const std::vector<QK_Int_Rectangle>& rectangles) {
+        std::vector<std::vector<QK_Point>> contours;
+        for (const QK_Int_Rectangle& r : rectangles) {
+            const float x0 = float(r.xmin), x1 = float(r.xmax), y0 = float(r.ymin), y1 = float(r.ymax);
+            contours.push_back({{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}});
+        }
+        clip().complex_clip = qk::make_contour_set(contours);
+    }
+
+    Window_Setup setup;
+    Driver_Window w;
+    QK_Rendition rendition;
+};
+
+inline std::vector<QK_Point> to_float(const std::vector<QK_DCI_Point>& p) {
+    std::vector<QK_Point> out;
+    for (const QK_DCI_Point& q : p) out.push_back({float(q.x), float(q.y), float(q.z)});
+    return out;
+}
+
+}  // namespace strip_test

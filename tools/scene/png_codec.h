@@ -1,0 +1,30 @@
+// A self-contained PNG codec for builds without libpng: a complete inflater
+// for reading and stored (uncompressed) deflate blocks for writing. It works
+// on byte buffers so that tests and fuzzers can feed it anything.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "png_io.h"
+
+namespace scene::png_codec {
+
+std::vector<uint8_t> encode_rgb(const Rgba_Image& image);
+std::vector<uint8_t> encode_gray16(const Gray16_Image& image);
+
+bool decode_rgba(const std::vector<uint8_t>& file, Rgba_Image* image, std::string* error);
+bool decode_gray16(const std::vector<uint8_t>& file, Gray16_Image* image, std::string* error);
+
+// zlib stream decoding, bounded: more than `limit` bytes of output is an error.
+bool inflate_zlib(const uint8_t* data, std::size_t size, std::size_t limit, std::vector<uint8_t>* out,
+                  std::string* error);
+
+uint32_t crc32(const uint8_t* data, std::size_t size, uint32_t crc = 0);
+uint32_t adler32(const uint8_t* data, std::size_t size, uint32_t adler = 1);
+
+bool read_file(const std::string& path, std::vector<uint8_t>* bytes, std::size_t limit, std::string* error);
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
+
+}  // namespace scene::png_codec

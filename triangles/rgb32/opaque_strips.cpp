@@ -1,0 +1,209 @@
+// Opaque flat, colorized and gouraud strips of the 32-bit buffer, without and
+// with depth. Each entry runs its own chain of tests, in its own order, and
+// forwards the call unchanged at the first that holds; only then does it draw.
+#include "triangles/rgb32/strips.h"
+
+#include "triangles/rgb32/strip_entry.h"
+
+using namespace rgb32_strips;
+
+// --- colorized, without depth ------------------------------------------------------------
+
+void draw_dc_colorized_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                          const QK_Point* points, const QK_RGB32* colors, bool single) {
+    if (!has_color_buffer(renderer_of(owner))) return;
+    if (transparency_requested(rendition))
+        return draw_dc_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, colors, single);
+    if (face_pattern_unsupported(rendition))
+        return QN_Standard_Draw_DC_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
+    convert_and_draw<false>(owner, rendition, count, points, draw_dci_colorized_polytriangle_rgb32,
+                            QN_Standard_Draw_DC_Colorized_Polytriangle, colors, single);
+}
+
+void draw_dci_colorized_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                           const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    if (!has_color_buffer(renderer)) return;
+    if (transparency_requested(rendition))
+        return draw_dci_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, colors, single);
+    if (face_pattern_unsupported(rendition))
+        return QN_Standard_Draw_DCI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
+    // Merging is the blended worker's business.
+    if (merge_control_in_force(renderer, rendition))
+        return draw_dci_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, colors, single);
+    if (mask_applies(renderer, rendition))
+        return draw_dci_colorized_polytriangle_masked_rgb32(owner, rendition, count, points, colors, single);
+    if (!ready_to_draw(owner, rendition, count, points, false, false, QN_Standard_Draw_DCI_Colorized_Polytriangle,
+                       colors, single))
+        return;
+    draw_colorized_strip<No_Depth, Unmasked_Target<false>>(owner, rendition, count, points, colors, single,
+                                                           Store_Choice{});
+}
+
+// --- colorized, with depth ---------------------------------------------------------------
+
+void draw_dc_colorized_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                            const QK_Point* points, const QK_RGB32* colors, bool single) {
+    if (!has_color_buffer(renderer_of(owner))) return;
+    if (transparency_requested(rendition))
+        return draw_dc_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, colors, single);
+    if (face_pattern_unsupported(rendition))
+        return QN_Standard_Draw_DC_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
+    if (depth_switched_off(rendition))
+        return draw_dc_colorized_polytriangle_rgb32(owner, rendition, count, points, colors, single);
+    convert_and_draw<true>(owner, rendition, count, points, draw_dci_colorized_polytriangle_rgb32_z,
+                           QN_Standard_Draw_DC_Colorized_Polytriangle, colors, single);
+}
+
+// Transparency is tested before the strip-edges bit here; the gouraud worker
+// with depth tests them the other way round.
+void draw_dci_colorized_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                             const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    if (!has_color_buffer(renderer)) return;
+    if (transparency_requested(rendition))
+        return draw_dci_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, colors, single);
+    if (strip_edges_requested(rendition)) return draw_strip_edges(owner, rendition, count, points, colors, single);
+    if (face_pattern_unsupported(rendition))
+        return QN_Standard_Draw_DCI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
+    if (depth_switched_off(rendition))
+        return draw_dci_colorized_polytriangle_rgb32(owner, rendition, count, points, colors, single);
+    if (mask_applies(renderer, rendition))
+        return draw_dci_colorized_polytriangle_masked_rgb32_z(owner, rendition, count, points, colors, single);
+    if (!ready_to_draw(owner, rendition, count, points, true, false, QN_Standard_Draw_DCI_Colorized_Polytriangle,
+                       colors, single))
+        return;
+    // The one opaque path that follows the renderer's depth test mode and
+    // write flag.
+    with_depth_options(renderer, [&]<class Depth>() {
+        draw_colorized_strip<Depth, Unmasked_Target<true>>(owner, rendition, count, points, colors, single,
+                                                           Store_Choice{});
+    });
+}
+
+// --- flat: the drawing color as a one-color strip ----------------------------------------
+
+void draw_dc_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    if (!has_color_buffer(renderer)) return;
+    if (count >= 3 && !points_in_buffer(renderer, count, points))
+        return QN_Standard_Draw_DC_Polytriangle(owner, rendition, count, points);
+    const QK_RGB32 color[1] = {drawing_color(rendition)};
+    if (transparency_requested(rendition))
+        return draw_dc_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, color, true);
+    // Merge control is left to the DCI colorized worker, which sees the color
+    // as it is.
+    draw_dc_colorized_polytriangle_rgb32(owner, rendition, count, points, color, true);
+}
+
+void draw_dci_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                 const QK_DCI_Point* points) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    if (!has_color_buffer(renderer)) return;
+    if (count >= 3 && !points_in_buffer(renderer, count, points))
+        return QN_Standard_Draw_DCI_Polytriangle(owner, rendition, count, points);
+    QK_RGB32 color[1] = {drawing_color(rendition)};
+    if (transparency_requested(rendition))
+        return draw_dci_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, color, true);
+    if (merge_control_in_force(renderer, rendition)) {
+        // Merged opaque, whatever the drawing color's alpha.
+        color[0].a = 255;
+        return draw_dci_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, color, true);
+    }
+    draw_dci_colorized_polytriangle_rgb32(owner, rendition, count, points, color, true);
+}
+
+void draw_dc_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    if (!has_color_buffer(renderer)) return;
+    if (count >= 3 && !points_in_buffer(renderer, count, points))
+        return QN_Standard_Draw_DC_Polytriangle(owner, rendition, count, points);
+    const QK_RGB32 color[1] = {drawing_color(rendition)};
+    if (transparency_requested(rendition))
+        return draw_dc_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, color, true);
+    draw_dc_colorized_polytriangle_rgb32_z(owner, rendition, count, points, color, true);
+}
+
+void draw_dci_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                   const QK_DCI_Point* points) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    if (!has_color_buffer(renderer)) return;
+    if (count >= 3 && !points_in_buffer(renderer, count, points))
+        return QN_Standard_Draw_DCI_Polytriangle(owner, rendition, count, points);
+    const QK_RGB32 color[1] = {drawing_color(rendition)};
+    if (transparency_requested(rendition))
+        return draw_dci_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, color, true);
+    draw_dci_colorized_polytriangle_rgb32_z(owner, rendition, count, points, color, true);
+}
+
+// --- gouraud -------------------------------------------------------------------------------
+
+void draw_dc_gouraud_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                        const QK_Point* points, const QK_RGB32* colors) {
+    if (!has_color_buffer(renderer_of(owner))) return;
+    if (transparency_requested(rendition))
+        return draw_dc_gouraud_polytriangle_rgb32_blend(owner, rendition, count, points, colors);
+    if (face_pattern_unsupported(rendition))
+        return QN_Standard_Draw_DC_Gouraud_Polytriangle(owner, rendition, count, points, colors);
+    convert_and_draw<false>(owner, rendition, count, points, draw_dci_gouraud_polytriangle_rgb32,
+                            QN_Standard_Draw_DC_Gouraud_Polytriangle, colors);
+}
+
+// Near-flat triangles (first color near the second and the third) go to the
+// colorized worker, so they merge under merge control while the interpolated
+// ones never do.
+void draw_dci_gouraud_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                         const QK_DCI_Point* points, const QK_RGB32* colors) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    if (!has_color_buffer(renderer)) return;
+    if (transparency_requested(rendition))
+        return draw_dci_gouraud_polytriangle_rgb32_blend(owner, rendition, count, points, colors);
+    if (face_pattern_unsupported(rendition))
+        return QN_Standard_Draw_DCI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
+    if (mask_applies(renderer, rendition))
+        return draw_dci_gouraud_polytriangle_masked_rgb32(owner, rendition, count, points, colors);
+    if (!ready_to_draw(owner, rendition, count, points, false, false, QN_Standard_Draw_DCI_Gouraud_Polytriangle,
+                       colors))
+        return;
+    draw_gouraud_strip<Gouraud_Shade, No_Depth, Unmasked_Target<false>, Store_Interpolated, Near_RGB,
+                       Near_Pairs::First_With_Others>(owner, rendition, count, points, colors,
+                                                      draw_dci_colorized_polytriangle_rgb32);
+}
+
+void draw_dc_gouraud_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                          const QK_Point* points, const QK_RGB32* colors) {
+    if (!has_color_buffer(renderer_of(owner))) return;
+    if (transparency_requested(rendition))
+        return draw_dc_gouraud_polytriangle_rgb32_z_blend(owner, rendition, count, points, colors);
+    if (face_pattern_unsupported(rendition))
+        return QN_Standard_Draw_DC_Gouraud_Polytriangle(owner, rendition, count, points, colors);
+    if (depth_switched_off(rendition))
+        return draw_dc_gouraud_polytriangle_rgb32(owner, rendition, count, points, colors);
+    convert_and_draw<true>(owner, rendition, count, points, draw_dci_gouraud_polytriangle_rgb32_z,
+                           QN_Standard_Draw_DC_Gouraud_Polytriangle, colors);
+}
+
+// The strip-edges bit comes first here. Interpolated triangles take the fixed
+// less-or-equal test and always write depth; near-flat ones (consecutive
+// colors near) go to the colorized depth worker and follow the renderer's
+// depth options.
+void draw_dci_gouraud_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                           const QK_DCI_Point* points, const QK_RGB32* colors) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    if (!has_color_buffer(renderer)) return;
+    if (strip_edges_requested(rendition)) return draw_strip_edges(owner, rendition, count, points, colors);
+    if (transparency_requested(rendition))
+        return draw_dci_gouraud_polytriangle_rgb32_z_blend(owner, rendition, count, points, colors);
+    if (face_pattern_unsupported(rendition))
+        return QN_Standard_Draw_DCI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
+    if (depth_switched_off(rendition))
+        return draw_dci_gouraud_polytriangle_rgb32(owner, rendition, count, points, colors);
+    if (mask_applies(renderer, rendition))
+        return draw_dci_gouraud_polytriangle_masked_rgb32_z(owner, rendition, count, points, colors);
+    if (!ready_to_draw(owner, rendition, count, points, true, false, QN_Standard_Draw_DCI_Gouraud_Polytriangle,
+                       colors))
+        return;
+    draw_gouraud_strip<Gouraud_Shade, Depth_Less_Equal, Unmasked_Target<true>, Store_Interpolated, Near_RGB,
+                       Near_Pairs::Consecutive>(owner, rendition, count, points, colors,
+                                                draw_dci_colorized_polytriangle_rgb32_z);
+}
