@@ -60,8 +60,9 @@ TEST(Establish, AStaleRecordGetsTheHostsStandardContentBack) {
     // Until a depth clear is installed the host's own stands there again,
     // never the no-op made for a window without depth.
     EXPECT_NE(w.record(A_CLEAR_DEPTH).function, address(do_nothing));
-    if (w.record(A_CLEAR_DEPTH).function == standard_105.function)
+    if (w.record(A_CLEAR_DEPTH).function == standard_105.function) {
         EXPECT_EQ(std::memcmp(&w.record(A_CLEAR_DEPTH), &standard_105, sizeof(Action_Record)), 0);
+    }
     // A record never written stays as the host left it.
     EXPECT_EQ(std::memcmp(&w.record(A_DCI_INDEX8_IMAGE_2), &standard, sizeof(Action_Record)), 0);
 }

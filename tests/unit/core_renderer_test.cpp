@@ -56,7 +56,9 @@ void expect_registered(const QK_Option_Table& table, bool setters_installed) {
             break;
         case QK_Option_Kind::Pointer: {
             const bool is_setter = std::string(e.name).rfind("ZBuffer", 0) == 0;
-            if (!(is_setter && setters_installed)) EXPECT_EQ(option->value->storage.pointer, nullptr);
+            if (!(is_setter && setters_installed)) {
+                EXPECT_EQ(option->value->storage.pointer, nullptr);
+            }
             break;
         }
         }
