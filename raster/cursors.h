@@ -164,6 +164,13 @@ inline void depth_next_row(Masked_Depth_Cursor& c, const Row_Step& s) {
     c.depth += s.depth_step;
 }
 
+template <int Bytes>
+inline void depth_prev_row(Masked_Depth_Cursor& c, const Row_Step& s) {
+    c.pixel -= intptr_t(s.pixel_step) * Bytes;
+    mask_cursor_move(c.mask, int32_t(0u - uint32_t(s.mask_step)));
+    c.depth -= s.depth_step;
+}
+
 // The pixel depth of a 17.15 accumulator: bits 15..30, unsigned.
 inline uint16_t depth_of(int32_t accumulator) { return uint16_t(uint32_t(accumulator) >> 15); }
 
@@ -226,6 +233,12 @@ inline Masked_Depth_Cursor& masked_depth_cursor_advance_mapped8(Masked_Depth_Cur
 
 inline Masked_Depth_Cursor& masked_depth_cursor_next_row_mapped8(Masked_Depth_Cursor& c, const Row_Step& s) {
     cursor_detail::depth_next_row<1>(c, s);
+    return c;
+}
+
+// One device row up: every step subtracted.
+inline Masked_Depth_Cursor& masked_depth_cursor_prev_row_mapped8(Masked_Depth_Cursor& c, const Row_Step& s) {
+    cursor_detail::depth_prev_row<1>(c, s);
     return c;
 }
 
@@ -306,6 +319,11 @@ inline Masked_Depth_Cursor& masked_depth_cursor_advance_rgb32(Masked_Depth_Curso
 
 inline Masked_Depth_Cursor& masked_depth_cursor_next_row_rgb32(Masked_Depth_Cursor& c, const Row_Step& s) {
     cursor_detail::depth_next_row<4>(c, s);
+    return c;
+}
+
+inline Masked_Depth_Cursor& masked_depth_cursor_prev_row_rgb32(Masked_Depth_Cursor& c, const Row_Step& s) {
+    cursor_detail::depth_prev_row<4>(c, s);
     return c;
 }
 

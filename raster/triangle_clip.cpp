@@ -90,7 +90,7 @@ double plane_at(const Triangle_Clip_Context& c, double x, double y, double a0, d
     return (x - c.vertex[0].x) * sx + a0 + (y - c.vertex[0].y) * sy;
 }
 
-// The next slot of the vertex list, or null when it is full (the count
+// The next slot of the vertex list, or -1 when it is full (the count
 // still grows, so the polygon is then not drawn).
 int append_slot(Triangle_Clip_Context* c) {
     const int i = c->count++;

@@ -205,6 +205,12 @@ TEST(RasterPixelCursorMoves, StepsAreInPixelsDepthValuesAndMaskBits) {
     masked_depth_cursor_next_row_mapped8(d, step);
     EXPECT_EQ(d.pixel, pixels + 150);
     EXPECT_EQ(d.depth, depths + 64);
+    masked_depth_cursor_prev_row_mapped8(d, step);
+    masked_depth_cursor_prev_row_rgb32(d, step);
+    EXPECT_EQ(d.pixel, pixels + 100);
+    EXPECT_EQ(d.depth, depths + 50);
+    EXPECT_EQ(d.mask.byte, mask + 8);
+    EXPECT_EQ(d.mask.bit, 2);
 
     // Offsets make copies; advances move in place.
     const Masked_Pixel_Cursor start = {pixels + 100, {mask + 8, 2}};
@@ -309,6 +315,46 @@ TEST(RasterMaskedBlend, BlendsThroughTheMaskKeepingThePixelAlpha) {
     masked_pixel_cursor_advance_rgb32(c, 1);
     masked_pixel_cursor_blend_rgb32(c, QK_RGB32{1, 2, 3, 255});
     EXPECT_EQ(rgb32_word(row[6]), rgb32_word(QK_RGB32{1, 2, 3, 255}));
+}
+
+// --- the 32-bit write rules on a renderer ---------------------------------------------
+
+TEST(RasterWriteRules, EachRuleOverTheSamePixels) {
+    Driver_Window w(4, 4);
+    Raster_Renderer& r = w.renderer();
+    r.merge_background_color = QK_RGB32{1, 2, 3, 4};
+    const Rgb32_Store_Rule store(&r);
+    const Rgb32_Blend_Rule blend(&r);
+    const Rgb32_Merge_Rule merge(&r);
+    const QK_RGB32 color = {0x40, 0xFF, 0x80, 0x80};
+    struct Case {
+        QK_RGB32 pixel;
+        QK_RGB32 blended, merged;
+    };
+    const Case cases[] = {
+        // Over the background: blend (0x40 x 128 + 1 x 127) / 255 = 32, ...;
+        // merge takes the color, opaque.
+        {{1, 2, 3, 4}, {32, 128, 65, 255}, {0x40, 0xFF, 0x80, 0xFF}},
+        // Over the color itself: merge leaves it, alpha 0x80 included.
+        {color, {0x40, 0xFF, 0x80, 255}, color},
+        // Elsewhere merge keeps the AND, opaque.
+        {{0xFF, 0x0F, 0xC0, 0}, {159, 135, 159, 255}, {0x40, 0x0F, 0x80, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << rgb32_word(c.pixel));
+        QK_RGB32 p = c.pixel;
+        store.put(&p, color);
+        EXPECT_EQ(rgb32_word(p), rgb32_word(color));
+        p = c.pixel;
+        blend.put(&p, color);
+        EXPECT_EQ(rgb32_word(p), rgb32_word(c.blended));
+        p = c.pixel;
+        merge.put(&p, color);
+        EXPECT_EQ(rgb32_word(p), rgb32_word(c.merged));
+        p = c.pixel;
+        merge_pixel_rgb32(&r, &p, color);
+        EXPECT_EQ(rgb32_word(p), rgb32_word(c.merged));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,276 @@
+// Which pixels a strip covers and what the opaque paths write there. Every
+// expected picture and value below is worked out by hand from the edge and
+// span rules (16.16 edges started half a pixel in, columns from the left
+// edge's integer part up to the right edge's, rows from the lowest vertex up
+// to the highest).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "strip_fixture.h"
+
+namespace {
+
+using namespace strip_test;
+
+constexpr QK_RGB32 kRed = rgba(200, 0, 0, 255);
+
+struct Coverage_Case {
+    const char* name;
+    std::vector<QK_DCI_Point> points;
+    Picture expected;
+};
+
+TEST(StripCoverage, RowsAndSpansOfHandWorkedTriangles) {
+    const Coverage_Case cases[] = {
+        // Flat bottom: no lower part; the short edge (4.5, stepping -1) is
+        // right of the long one (0.5).
+        {"flat bottom",
+         {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}},
+         {"........", "........", "........", "........", "X.......", "XX......", "XXX.....", "XXXX...."}},
+        // Flat top: only a lower part, the short edge stepping right; row 0
+        // is empty, row 4 (the top vertex's) is never drawn.
+        {"flat top",
+         {{0, 0, 0}, {4, 4, 0}, {0, 4, 0}},
+         {"........", "........", "........", "........", "XXX.....", "XX......", "X.......", "........"}},
+        // Equal lowest y, the first vertex further right: the short edge
+        // starts left of the long one and so is the left edge.
+        {"equal low y, first point right",
+         {{4, 0, 0}, {0, 0, 0}, {2, 4, 0}},
+         {"........", "........", "........", "........", "..X.....", ".XX.....", ".XXX....", "XXXX...."}},
+        {"equal low y, first point left",
+         {{0, 0, 0}, {4, 0, 0}, {2, 4, 0}},
+         {"........", "........", "........", "........", "..X.....", ".XX.....", ".XXX....", "XXXX...."}},
+        // Both parts: long edge (1,0)-(0,6) stepping -10922/65536, short
+        // edges (1,0)-(6,3) and (6,3)-(0,6).
+        {"both parts",
+         {{1, 0, 0}, {6, 3, 0}, {0, 6, 0}},
+         {"........", "........", "XX......", "XXXX....", ".XXXXX..", ".XXX....", ".XX.....", "........"}},
+        // The same triangle in another vertex order sorts to the same edges.
+        {"both parts, rotated",
+         {{0, 6, 0}, {1, 0, 0}, {6, 3, 0}},
+         {"........", "........", "XX......", "XXXX....", ".XXXXX..", ".XXX....", ".XX.....", "........"}},
+        {"all on one row", {{0, 2, 0}, {5, 2, 0}, {7, 2, 0}}, Picture(8, "........")},
+        {"a line", {{0, 0, 0}, {2, 2, 0}, {4, 4, 0}}, Picture(8, "........")},
+    };
+    for (const Coverage_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Strip_Window w({});
+        w.colorized(c.points, kRed);
+        EXPECT_EQ(w.coverage(), c.expected);
+    }
+}
+
+TEST(StripCoverage, RowsAndColumnsAreBufferCoordinatesUnderAWindowOrigin) {
+    Strip_Window w({.width = 8, .height = 16, .origin = {3, 5}});
+    // Lowest y 10, highest 20: buffer rows 5 to 14; columns from x - 3.
+    w.colorized({{4, 10, 0}, {9, 10, 0}, {4, 20, 0}}, kRed);
+    const Picture p = w.coverage();
+    for (int32_t row = 0; row < 16; ++row) {
+        SCOPED_TRACE(row);
+        const bool covered = row >= 5 && row <= 14;
+        EXPECT_EQ(w.pixel(1, row).r == kRed.r, covered);
+        EXPECT_FALSE(w.pixel(0, row).r == kRed.r);
+    }
+    // Row 5 spans x 4 .. 8 (columns 1 .. 5): from a left x of 4.5 to a right x of 9.5.
+    EXPECT_EQ(p[15 - 5], ".XXXXX..");
+}
+
+TEST(StripCoverage, FewerThanThreePointsDrawNothing) {
+    const QK_DCI_Point points[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+    const QK_RGB32 colors[3] = {kRed, kRed, kRed};
+    for (int count : {2, 1, 0, -1, -5}) {
+        SCOPED_TRACE(count);
+        Strip_Window w({.depth_bits = 16});
+        w.colorized(count, points, colors, true);
+        w.gouraud(count, points, colors);
+        w.flat(count, points);
+        EXPECT_EQ(w.coverage(), Picture(8, "........"));
+        EXPECT_EQ(w.depth_coverage(), Picture(8, "........"));
+        EXPECT_TRUE(qk::call_log().empty());
+    }
+}
+
+TEST(StripColorized, EachTriangleTakesItsColorUnlessOneColorServesAll) {
+    // Two triangles that tile the 4 x 4 square between them.
+    const QK_DCI_Point square[4] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {4, 4, 0}};
+    const QK_RGB32 a = rgba(10, 20, 30, 40), b = rgba(50, 60, 70, 80);
+    const QK_RGB32 colors[2] = {a, b};
+    const std::vector<std::pair<char, QK_RGB32>> legend = {{'a', a}, {'b', b}};
+    {
+        Strip_Window w({});
+        w.colorized(4, square, colors, false);
+        EXPECT_EQ(w.picture(legend),
+                  (Picture{"........", "........", "........", "........", "abbb....", "aabb....", "aaab....",
+                           "aaaa...."}));
+    }
+    {
+        Strip_Window w({});
+        w.colorized(4, square, colors, true);
+        EXPECT_EQ(w.picture(legend),
+                  (Picture{"........", "........", "........", "........", "aaaa....", "aaaa....", "aaaa....",
+                           "aaaa...."}));
+    }
+}
+
+TEST(StripColorized, FlatStripsTakeTheDrawingColorWithItsAlphaByte) {
+    const QK_DCI_Point points[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+    for (int32_t depth : {0, 16}) {
+        SCOPED_TRACE(depth);
+        Strip_Window w({.depth_bits = depth});
+        w.color().color = rgba(1, 2, 3, 9);
+        w.flat(3, points);
+        EXPECT_RGBA(w.pixel(0, 0), rgba(1, 2, 3, 9));
+        EXPECT_RGBA(w.pixel(0, 3), rgba(1, 2, 3, 9));
+        EXPECT_RGBA(w.pixel(1, 3), kUntouched);
+    }
+}
+
+// The gouraud triangle (0,0) red 0, (4,0) red 102, (2,4) red 101: the long
+// edge carries red from 0.5 by 25.25 per row, the short one from 102.5 by
+// -0.25. Row 2 is a span of width 2 between red 51.0 and 102.0, row 3 one of
+// width 1 at red 76.25.
+const QK_DCI_Point kGouraudTriangle[3] = {{0, 0, 0}, {4, 0, 0}, {2, 4, 0}};
+const QK_RGB32 kGouraudColors[3] = {rgba(0, 0, 0, 9), rgba(102, 0, 0, 9), rgba(101, 0, 0, 9)};
+constexpr int kNone = -1;
+// Red per pixel, rows 0 to 3, columns 0 to 3.
+const int kGouraudRed[4][4] = {{0, 26, 51, 77}, {kNone, 25, 51, 76}, {kNone, 51, 76, kNone}, {kNone, kNone, 76, kNone}};
+
+void expect_gouraud_red(const Strip_Window& w, int second_of_width_two) {
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+            int red = kGouraudRed[row][column];
+            if (row == 2 && column == 2) red = second_of_width_two;
+            if (red == kNone) EXPECT_RGBA(w.pixel(column, row), kUntouched);
+            else EXPECT_RGBA(w.pixel(column, row), rgba(uint8_t(red), 0, 0, 255));
+        }
+}
+
+TEST(StripGouraud, ChannelsAreInterpolatedWithTheWidthOneAndTwoForms) {
+    for (int32_t depth : {0, 16}) {
+        SCOPED_TRACE(depth);
+        Strip_Window w({.depth_bits = depth});
+        w.gouraud(3, kGouraudTriangle, kGouraudColors);
+        // Width 2 takes the mean of the edges, (51.0 + 102.0) / 2 = 76.5.
+        expect_gouraud_red(w, 76);
+    }
+}
+
+TEST(StripGouraud, PatternedSpansRederiveEvenAtWidthTwo) {
+    Strip_Window w({});
+    w.face().face_pattern = 2;  // vertical lines: odd columns of the primitive's color
+    w.mode().pattern_flags = QK_PATTERN_FILL_BACKGROUND;
+    w.color().pattern_background = rgba(0, 0, 0, 255);
+    w.gouraud(3, kGouraudTriangle, kGouraudColors);
+    // 51.5 + (51 << 15) / 65536 = 77.0 at the second pixel of row 2.
+    EXPECT_RGBA(w.pixel(2, 2), rgba(0, 0, 0, 255));  // even column: background
+    EXPECT_RGBA(w.pixel(1, 2), rgba(51, 0, 0, 255));
+    EXPECT_RGBA(w.pixel(1, 0), rgba(26, 0, 0, 255));
+    EXPECT_RGBA(w.pixel(3, 0), rgba(77, 0, 0, 255));
+    // Shift the pattern by one column to see the pixel itself.
+    Strip_Window v({});
+    v.face().face_pattern = 2;
+    v.mode().pattern_origin_x = 1;
+    v.gouraud(3, kGouraudTriangle, kGouraudColors);
+    EXPECT_RGBA(v.pixel(2, 2), rgba(77, 0, 0, 255));
+    EXPECT_RGBA(v.pixel(1, 2), kUntouched);
+}
+
+struct Near_Flat_Case {
+    const char* name;
+    QK_RGB32 c0, c1, c2;
+    bool shortcut_without_depth;
+    bool shortcut_with_depth;
+};
+
+TEST(StripGouraud, NearFlatTrianglesAreDrawnInTheirFirstColor) {
+    // The shortcut shows as the first color written verbatim (alpha 9); an
+    // interpolated pixel is opaque.
+    const Near_Flat_Case cases[] = {
+        {"all equal", rgba(50, 60, 70, 9), rgba(50, 60, 70, 200), rgba(50, 60, 70, 0), true, true},
+        {"each channel within 3", rgba(10, 10, 10, 9), rgba(13, 7, 10, 9), rgba(10, 10, 7, 9), true, true},
+        {"first and third 6 apart", rgba(10, 10, 10, 9), rgba(13, 10, 10, 9), rgba(16, 10, 10, 9), false, true},
+        {"second and third 6 apart", rgba(10, 10, 10, 9), rgba(13, 10, 10, 9), rgba(7, 10, 10, 9), true, false},
+        {"one channel 4 apart", rgba(10, 10, 10, 9), rgba(10, 10, 14, 9), rgba(10, 10, 10, 9), false, false},
+    };
+    const QK_DCI_Point points[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+    for (const Near_Flat_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QK_RGB32 colors[3] = {c.c0, c.c1, c.c2};
+        for (int32_t depth : {0, 16}) {
+            SCOPED_TRACE(depth);
+            Strip_Window w({.depth_bits = depth});
+            w.gouraud(3, points, colors);
+            const bool shortcut = depth ? c.shortcut_with_depth : c.shortcut_without_depth;
+            EXPECT_EQ(w.pixel(0, 0).a, shortcut ? 9 : 255);
+            if (shortcut) EXPECT_RGBA(w.pixel(2, 1), c.c0);
+        }
+    }
+}
+
+TEST(StripDC, PointsAreRoundedHalfAwayFromZeroWithABiasJustBelowAHalfForNegatives) {
+    // Rounded: (-2,-1), (2,-1), (-2,3): the flat-bottom triangle at buffer
+    // column 1, row 2 of a window whose origin is (-3, -3).
+    const std::vector<QK_Point> points = {{-1.6f, -1.5f, 0}, {2.4999f, -1.4f, 0}, {-2.4f, 2.5f, 0}};
+    const Picture expected = {"........", "........", ".X......", ".XX.....", ".XXX....", ".XXXX...", "........", "........"};
+    const QK_RGB32 colors[3] = {kRed, kRed, kRed};
+    for (int32_t depth : {0, 16}) {
+        SCOPED_TRACE(depth);
+        {
+            Strip_Window w({.depth_bits = depth, .origin = {-3, -3}});
+            w.colorized(3, points.data(), colors, true);
+            EXPECT_EQ(w.coverage(), expected);
+        }
+        {
+            Strip_Window w({.depth_bits = depth, .origin = {-3, -3}});
+            w.gouraud(3, points.data(), colors);
+            EXPECT_EQ(w.coverage(), expected);
+        }
+        {
+            Strip_Window w({.depth_bits = depth, .origin = {-3, -3}});
+            w.flat(3, points.data());
+            EXPECT_EQ(w.coverage(), expected);
+        }
+    }
+    // -0.5 goes to 0 and 2.5 to 3: the triangle (0,0), (3,0), (0,3).
+    Strip_Window w({});
+    const std::vector<QK_Point> halves = {{-0.5f, -0.5f, 0}, {2.5f, 0.4f, 0}, {0.49f, 2.5f, 0}};
+    w.colorized(3, halves.data(), colors, true);
+    EXPECT_EQ(w.coverage(),
+              (Picture{"........", "........", "........", "........", "........", "X.......", "XX......", "XXX....."}));
+}
+
+TEST(StripDC, DepthIsRoundedLikeXAndY) {
+    Strip_Window w({.depth_bits = 16});
+    const std::vector<QK_Point> points = {{0, 0, 10.5f}, {4, 0, 10.5f}, {0, 4, 10.5f}};
+    const QK_RGB32 color = kRed;
+    w.colorized(3, points.data(), &color, true);
+    EXPECT_EQ(w.depth(0, 0), 11);
+    EXPECT_EQ(w.depth(2, 1), 11);
+}
+
+TEST(StripDC, LongStripsAreConvertedToo) {
+    // A ribbon of 70 points, zig-zagging along x: the pixels of its last
+    // triangles come from points beyond the first 64.
+    std::vector<QK_Point> points;
+    for (int k = 0; k < 35; ++k) {
+        points.push_back({float(k), 0, 0});
+        points.push_back({float(k), 2, 0});
+    }
+    Window_Setup s;
+    s.width = 40;
+    s.height = 4;
+    for (int32_t depth : {0, 16}) {
+        s.depth_bits = depth;
+        Strip_Window w(s);
+        const QK_RGB32 color = kRed;
+        w.colorized(int(points.size()), points.data(), &color, true);
+        EXPECT_RGBA(w.pixel(33, 0), kRed);
+        EXPECT_RGBA(w.pixel(33, 1), kRed);
+        EXPECT_RGBA(w.pixel(34, 0), kUntouched);
+        EXPECT_RGBA(w.pixel(0, 2), kUntouched);
+    }
+}
+
+}  // namespace
