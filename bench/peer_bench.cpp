@@ -470,6 +470,21 @@ int main(int argc, char** argv) {
             if (arg.rfind("--benchmark_out", 0) != 0) forwarded.push_back(arg);
         }
     }
+    // A shared or just-woken machine makes single runs wander: by default
+    // each time is the median of three, each after a warm-up.
+    std::vector<std::string> defaults;
+    auto given = [&](const char* flag) {
+        for (int i = 1; i < argc; ++i)
+            if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
+        return false;
+    };
+    if (!given("--benchmark_repetitions")) defaults.push_back("--benchmark_repetitions=3");
+    if (!given("--benchmark_min_warmup_time")) defaults.push_back("--benchmark_min_warmup_time=0.3");
+    if (!given("--benchmark_report_aggregates_only")) defaults.push_back("--benchmark_report_aggregates_only=true");
+    for (std::string& d : defaults) {
+        benchmark_argv.push_back(d.data());
+        forwarded.push_back(d);
+    }
     int benchmark_argc = int(benchmark_argv.size());
     benchmark_argv.push_back(nullptr);
     benchmark::Initialize(&benchmark_argc, benchmark_argv.data());

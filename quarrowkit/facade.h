@@ -44,6 +44,10 @@ QK_API void fail_object_allocations(int n);
 QK_API int64_t live_counted_objects();
 // Calls of Frame_Buffer_Mask::clear_and_rasterize_mask so far.
 QK_API int64_t mask_rasterizations();
+// True when the guard bands around every live image's block hold what the
+// host wrote there, and no image released since the last call found its
+// bands changed. A driver that writes just outside an image shows here.
+QK_API bool image_guards_intact();
 
 // ---------------------------------------------------------------------------
 // Driver module

@@ -141,10 +141,13 @@ TEST(SimpleDots, DotsSkipMaskedPixelsWithoutDepthOnly) {
         for (int x = 0; x < 8; ++x) dot(w, rendition, {x, 1, 500}, kNoColor);
         for (int x = 0; x < 8; ++x) {
             const bool drawn = x < 4 || c.masked_pixels_drawn;
-            if (c.color_system == 1) EXPECT_EQ(word(pixel32(w, x, 1)), drawn ? 0x04030201u : 0u) << x;
-            else EXPECT_EQ(pixel8(w, x, 1), drawn ? 77 : 0) << x;
+            if (c.color_system == 1) {
+                EXPECT_EQ(word(pixel32(w, x, 1)), drawn ? 0x04030201u : 0u) << x;
+            } else {
+                EXPECT_EQ(pixel8(w, x, 1), drawn ? 77 : 0) << x;
+            }
             // Only the depth paths store depth; depth flag 0 leaves it.
-            if (c.depth) EXPECT_EQ(depth_at(w, x, 1), c.depth_flag && drawn ? 500 : 0xFFFF) << x;
+            if (c.depth) { EXPECT_EQ(depth_at(w, x, 1), c.depth_flag && drawn ? 500 : 0xFFFF) << x; }
         }
     }
 }
@@ -262,8 +265,11 @@ TEST(SimpleDots, DotsOutsideTheBufferAreSkipped) {
                   std::vector<uint8_t>(bytes, 0));
         // The corners themselves are inside.
         dot(w, rendition, {15, 23, 0}, &color);
-        if (c.color_system == 1) EXPECT_EQ(word(pixel32(w, 5, 3)), 0xFFFFFFFFu);
-        else EXPECT_NE(pixel8(w, 5, 3), 0);
+        if (c.color_system == 1) {
+            EXPECT_EQ(word(pixel32(w, 5, 3)), 0xFFFFFFFFu);
+        } else {
+            EXPECT_NE(pixel8(w, 5, 3), 0);
+        }
     }
 }
 

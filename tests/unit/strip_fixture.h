@@ -41,6 +41,7 @@ struct Window_Setup {
     bool blending = false;
     QK_Int_Point origin = {0, 0};
     bool use_mask = false;
+    bool force_merge = false;
 };
 
 class Strip_Window {
@@ -48,6 +49,7 @@ public:
     explicit Strip_Window(const Window_Setup& s) : setup(s), w(s.width, s.height) {
         w.options().set_window_origin(s.origin);
         if (s.use_mask) w.window.set_option("Use Mask", true);
+        if (s.force_merge) w.window.set_option("Force Merge Control On", true);
         w.establish(1, s.depth_bits, s.blending);
         rendition = qk::make_rendition({s.origin.x, s.origin.x + s.width - 1, s.origin.y, s.origin.y + s.height - 1});
         fill(kUntouched);

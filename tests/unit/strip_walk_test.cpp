@@ -204,7 +204,9 @@ TEST(StripGouraud, NearFlatTrianglesAreDrawnInTheirFirstColor) {
             w.gouraud(3, points, colors);
             const bool shortcut = depth ? c.shortcut_with_depth : c.shortcut_without_depth;
             EXPECT_EQ(w.pixel(0, 0).a, shortcut ? 9 : 255);
-            if (shortcut) EXPECT_RGBA(w.pixel(2, 1), c.c0);
+            if (shortcut) {
+                EXPECT_RGBA(w.pixel(2, 1), c.c0);
+            }
         }
     }
 }

@@ -1,0 +1,90 @@
+// Carries out a scene's commands on a window, as a host application would:
+// renderer options, driver options by display name, establish, rendition
+// state, action records called through the renderer's action table, update.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "facade.h"
+#include "png_io.h"
+#include "scene.h"
+
+namespace scene {
+
+class Replayer {
+public:
+    // The window starts at 256 x 256 with the facade's default renderer
+    // options. Throws std::runtime_error when the driver gives no renderer.
+    explicit Replayer(qk::QN_Renderer_Function entry, int32_t width = 256, int32_t height = 256);
+    ~Replayer();
+    Replayer(const Replayer&) = delete;
+    Replayer& operator=(const Replayer&) = delete;
+
+    // Every command in order; a Scene_Error at the first that cannot be
+    // carried out. A drawing action or update before any establish
+    // establishes first.
+    void run(const Scene& scene);
+    void run(const Command& command);
+    // Establishes when nothing has, then updates the whole window.
+    void finish();
+
+    qk::Host_Window& window() { return *window_; }
+    QK_Rendition& rendition() { return rendition_; }
+    int establish_count() const { return establish_count_; }
+
+    // The displayed window.
+    Rgba_Image displayed_image() const;
+    // The depth buffer as of the last establish's window, read back through
+    // record 103; all 0xFFFF (with a warning) when the renderer has no depth
+    // buffer or record 103 still holds the host's standard action.
+    Gray16_Image depth_image();
+
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+    void establish();
+    void ensure_established();
+    void follow_window_clip();
+    void apply_palette(const std::vector<QK_RGB32>& entries, const QK_Color_Cube* cube);
+    uint8_t closest_index(QK_RGB32 color);
+
+    void set_option(const Command& c, const Set_Option& o);
+    void set_color(const Set_Color& c);
+    void set_state(const Set_State& s);
+    void set_user_pattern(const Set_User_Pattern& p);
+    void set_lighting(const Set_Lighting& l);
+    void set_material(const Command& c, const Set_Material& m);
+    void call(const Command& c, const Primitive& p);
+    void call(const Command& c, const Image_Write& w);
+    void call(const Dot& d);
+    void call(const Read_Back& r);
+    void call(const Rendition_Only& r);
+
+    std::unique_ptr<qk::Host_Window> window_;
+    QK_Rendition rendition_;
+    bool clip_follows_window_ = true;
+    int establish_count_ = 0;
+    // The window the buffers were made for at the last establish.
+    QK_Int_Point established_size_{0, 0};
+    QK_Int_Point established_origin_{0, 0};
+
+    // What the rendition points at without owning it.
+    struct Pattern_Storage {
+        std::vector<uint8_t> bits;
+        User_Pattern pattern;
+    };
+    std::deque<Pattern_Storage> patterns_;
+    std::deque<QK_Lighting> lightings_;
+
+    std::vector<std::string> warnings_;
+};
+
+// One line per call of the host's call log: which standard action, with what.
+void print_call_log(std::ostream& out);
+std::string describe_call(const qk::Logged_Call& call);
+
+}  // namespace scene
