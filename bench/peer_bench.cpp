@@ -75,7 +75,8 @@ std::vector<Peer_Spec> known_peers() {
 // report only when asked.
 class Capture_Reporter final : public benchmark::ConsoleReporter {
 public:
-    explicit Capture_Reporter(bool verbose) : verbose_(verbose) {}
+    explicit Capture_Reporter(bool verbose)
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), verbose_(verbose) {}
 
     bool ReportContext(const Context& context) override {
         return verbose_ ? ConsoleReporter::ReportContext(context) : true;

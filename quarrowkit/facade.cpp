@@ -1,5 +1,6 @@
 // The host application's facade: module loading, windows with a renderer,
 // option access, display and the construction helpers.
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -200,17 +201,24 @@ int Host_Window::display(void* context, const QK_DCI_Point& a, const QK_DCI_Poin
     const QK_Renderer_Options& o = self->options();
     QK_Int_Point origin = o.local_coordinates() ? QK_Int_Point{0, 0} : o.window_origin();
     const Palette_Record* palette = o.palette().get();
-    const int32_t columns = b.x - a.x + 1;
-    const int32_t rows = a.y - b.y + 1;
-    for (int32_t k = 0; k < rows; ++k) {
-        int32_t source_row = a.y - k - origin.y;
-        int32_t target_row = y + k;
+    // Only the part that lands in both images is visited: a rectangle may
+    // reach far beyond either, and its corners anywhere in 32 bits.
+    const int64_t columns = int64_t(b.x) - a.x + 1;
+    const int64_t rows = int64_t(a.y) - b.y + 1;
+    const int64_t top = int64_t(a.y) - origin.y, left = int64_t(a.x) - origin.x;
+    const int64_t k_first = std::max<int64_t>({0, -int64_t(y), top - source->height + 1});
+    const int64_t k_end = std::min<int64_t>({rows, int64_t(window->height) - y, top + 1});
+    const int64_t j_first = std::max<int64_t>({0, -int64_t(x), -left});
+    const int64_t j_end = std::min<int64_t>({columns, int64_t(window->width) - x, source->width - left});
+    for (int64_t k = k_first; k < k_end; ++k) {
+        int64_t source_row = top - k;
+        int64_t target_row = y + k;
         if (source_row < 0 || source_row >= source->height || target_row < 0 || target_row >= window->height) continue;
         const uint8_t* from = source->rows_by_buffer_row[source_row];
         uint8_t* to = window->rows_in_memory_order[target_row];
-        for (int32_t j = 0; j < columns; ++j) {
-            int32_t source_column = a.x + j - origin.x;
-            int32_t target_column = x + j;
+        for (int64_t j = j_first; j < j_end; ++j) {
+            int64_t source_column = left + j;
+            int64_t target_column = x + j;
             if (source_column < 0 || source_column >= source->width || target_column < 0 ||
                 target_column >= window->width)
                 continue;

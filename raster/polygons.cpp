@@ -57,7 +57,6 @@ template <class Standard>
 void draw_float_polygon(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
                         const QK_RGB32* color, const Triangle_Records& records, Standard standard) {
     const Raster_Renderer* r = as_raster_renderer(owner);
-    if (!r->Color_Buffer) return;
     if (face_pattern_for_host(rendition)) {
         standard(owner, rendition, count, points, color);
         return;
@@ -90,8 +89,6 @@ template <class Flat, class Colorized, class Standard>
 void draw_integer_polygon(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           const QK_RGB32* color, int flat_record, int colorized_record,
                           const Triangle_Records& records, Standard standard) {
-    const Raster_Renderer* r = as_raster_renderer(owner);
-    if (!r->Color_Buffer) return;
     if (face_pattern_for_host(rendition)) {
         standard(owner, rendition, count, points, color);
         return;

@@ -263,6 +263,7 @@ TEST(SimpleDots, DotsOutsideTheBufferAreSkipped) {
         const std::size_t bytes = std::size_t(image->bytes_per_row) * std::size_t(image->height);
         EXPECT_EQ(std::vector<uint8_t>(image->rows_in_memory_order[0], image->rows_in_memory_order[0] + bytes),
                   std::vector<uint8_t>(bytes, 0));
+        EXPECT_TRUE(qk::image_guards_intact());
         // The corners themselves are inside.
         dot(w, rendition, {15, 23, 0}, &color);
         if (c.color_system == 1) {

@@ -73,6 +73,7 @@ TEST(SimpleFill, ThirtyTwoBitFillCoversTheClampedClipRectangleOnly) {
             for (int x = 0; x < 10; ++x)
                 EXPECT_EQ(rgb32_word(pixel32(w, x, r)), inside(c.clip, kOrigin, x, r) ? window_color : before)
                     << x << "," << r;
+        EXPECT_TRUE(qk::image_guards_intact());
     }
 }
 
@@ -106,6 +107,7 @@ TEST(SimpleFill, DepthClearSetsTheClampedClipRectangleToFarthest) {
         for (int r = 0; r < 6; ++r)
             for (int x = 0; x < 10; ++x)
                 EXPECT_EQ(depth_at(w, x, r), inside(c.clip, kOrigin, x, r) ? 0xFFFF : 1234) << x << "," << r;
+        EXPECT_TRUE(qk::image_guards_intact());
     }
 }
 

@@ -248,6 +248,7 @@ TEST(SimpleImages, RectanglesReachingBeyondTheBufferAreClamped) {
             EXPECT_EQ(word_at(w, x, r), drawn ? 0xEE000000u | uint32_t(i << 4 | j) : 0u) << x << "," << r;
             EXPECT_EQ(depth_at(w, x, r), drawn ? 100 + 10 * j : 0xFFFF) << x << "," << r;
         }
+    EXPECT_TRUE(qk::image_guards_intact());
 }
 
 TEST(SimpleImages, EmptyRectanglesAndMissingSourcesDrawNothing) {
@@ -296,6 +297,7 @@ TEST(SimpleImages, DepthRowsAreCopiedWithoutATest) {
     const uint16_t expected[3][4] = {{5, 5, 5, 5}, {500, 600, 5, 5}, {200, 300, 5, 5}};
     for (int r = 0; r < 3; ++r)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(depth_at(w, x, r), expected[r][x]) << x << "," << r;
+    EXPECT_TRUE(qk::image_guards_intact());
 }
 
 }  // namespace

@@ -189,6 +189,7 @@ TEST(SimpleReadBack, PixelsBeyondTheBufferReadAsZero) {
     ASSERT_TRUE(depths);
     for (int i = 0; i < 2; ++i)
         for (int x = 0; x < 2; ++x) EXPECT_EQ(out16(depths, x, i), 0);
+    EXPECT_TRUE(qk::image_guards_intact());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "core/raster_renderer.h"
@@ -68,25 +69,35 @@ inline uint8_t vertex_channel(QK_RGB32 c, int i) {
     }
 }
 
+// The interpolated kinds hand their pixel to the rule as one word (byte 0
+// blue, 1 green, 2 red, 3 alpha), stored with a single write; a channel is
+// bits 16 to 23 of its accumulator.
+
 // One color per triangle, held by the pixel rule.
 struct Flat_Shade {
     static constexpr int channels = 0;
-    static QK_RGB32 color(const int32_t*) { return QK_RGB32{0, 0, 0, 0}; }
+    static uint32_t color(const int32_t*) { return 0; }
 };
 
 // Red, green and blue interpolated; the vertices' alpha never reaches a pixel.
 struct Gouraud_Shade {
     static constexpr int channels = 3;
-    static QK_RGB32 color(const int32_t* c) { return gouraud_rgb32(c[0], c[1], c[2]); }
+    static uint32_t color(const int32_t* c) {
+        return (uint32_t(c[0]) & 0xFF0000u) | ((uint32_t(c[1]) >> 8) & 0xFF00u) | ((uint32_t(c[2]) >> 16) & 0xFFu) |
+               0xFF000000u;
+    }
 };
 
 // All four channels interpolated, alpha for the blend.
 struct Gouraud_Alpha_Shade {
     static constexpr int channels = 4;
-    static QK_RGB32 color(const int32_t* c) {
-        return QK_RGB32{uint8_t(c[2] >> 16), uint8_t(c[1] >> 16), uint8_t(c[0] >> 16), uint8_t(c[3] >> 16)};
+    static uint32_t color(const int32_t* c) {
+        return (uint32_t(c[0]) & 0xFF0000u) | ((uint32_t(c[1]) >> 8) & 0xFF00u) | ((uint32_t(c[2]) >> 16) & 0xFFu) |
+               ((uint32_t(c[3]) << 8) & 0xFF000000u);
     }
 };
+
+inline void store_word(QK_RGB32* p, uint32_t word) { std::memcpy(p, &word, sizeof word); }
 
 // --- depth rules -------------------------------------------------------------------
 
@@ -250,16 +261,16 @@ struct Patterned {
 };
 
 // --- pixel rules ---------------------------------------------------------------------
-// write(pixel, c) draws the primitive's color (c is the interpolated color of
-// the gouraud shades and unused by the flat ones); write_background(pixel)
-// draws the pattern background.
+// write(pixel, c) draws the primitive's color (c is the interpolated color
+// word of the gouraud shades and unused by the flat ones);
+// write_background(pixel) draws the pattern background.
 
 // The triangle's color word, alpha byte included.
 struct Store_Color {
     static constexpr bool block_fill = true;
     QK_RGB32 color;
     QK_RGB32 background;
-    void write(QK_RGB32* p, QK_RGB32) const { *p = color; }
+    void write(QK_RGB32* p, uint32_t) const { *p = color; }
     void write_background(QK_RGB32* p) const { *p = background; }
 };
 
@@ -267,7 +278,7 @@ struct Store_Color {
 struct Store_Interpolated {
     static constexpr bool block_fill = false;
     QK_RGB32 background;
-    void write(QK_RGB32* p, QK_RGB32 c) const { *p = c; }
+    void write(QK_RGB32* p, uint32_t c) const { store_word(p, c); }
     void write_background(QK_RGB32* p) const { *p = background; }
 };
 
@@ -286,7 +297,7 @@ struct Blend_Color {
           blue(uint32_t(color.b) * color.a),
           inverse(255u - color.a),
           background(pattern_background) {}
-    void write(QK_RGB32* p, QK_RGB32) const {
+    void write(QK_RGB32* p, uint32_t) const {
         const QK_RGB32 d = *p;
         *p = QK_RGB32{uint8_t((blue + d.b * inverse) / 255u), uint8_t((green + d.g * inverse) / 255u),
                       uint8_t((red + d.r * inverse) / 255u), 255};
@@ -306,7 +317,7 @@ struct Merge_Color {
         const uint32_t merged = merge_rgb32_word(old, word, merge_background);
         if (merged != old) *p = rgb32_from_word(merged);
     }
-    void write(QK_RGB32* p, QK_RGB32) const { merge(p, color, merge_background); }
+    void write(QK_RGB32* p, uint32_t) const { merge(p, color, merge_background); }
     void write_background(QK_RGB32* p) const { merge(p, background, merge_background); }
 };
 
@@ -317,7 +328,7 @@ struct Blend_Color_Through_Mask {
     static constexpr bool block_fill = false;
     QK_RGB32 color;
     QK_RGB32 background;
-    void write(QK_RGB32* p, QK_RGB32) const {
+    void write(QK_RGB32* p, uint32_t) const {
         if (color.a) *p = blend_rgb32_keep_alpha(color, *p);
     }
     void write_background(QK_RGB32* p) const {
@@ -330,8 +341,10 @@ struct Blend_Color_Through_Mask {
 struct Blend_Interpolated {
     static constexpr bool block_fill = false;
     QK_RGB32 background;
-    void write(QK_RGB32* p, QK_RGB32 c) const {
-        if (c.a) *p = blend_rgb32(c, *p);
+    void write(QK_RGB32* p, uint32_t word) const {
+        const QK_RGB32 c = rgb32_from_word(word);
+        if (c.a == 255) store_word(p, word);
+        else if (c.a != 0) *p = blend_rgb32(c, *p);
     }
     void write_background(QK_RGB32* p) const { *p = background; }
 };
@@ -341,8 +354,10 @@ struct Blend_Interpolated {
 struct Blend_Interpolated_Through_Mask {
     static constexpr bool block_fill = false;
     QK_RGB32 background;
-    void write(QK_RGB32* p, QK_RGB32 c) const {
-        if (c.a) *p = blend_rgb32_keep_alpha(c, *p);
+    void write(QK_RGB32* p, uint32_t word) const {
+        const QK_RGB32 c = rgb32_from_word(word);
+        if (c.a == 255) store_word(p, word);
+        else if (c.a != 0) *p = blend_rgb32_keep_alpha(c, *p);
     }
     void write_background(QK_RGB32* p) const {
         if (background.a) *p = blend_rgb32_keep_alpha(background, *p);

@@ -1,0 +1,238 @@
+// qdv-render: replays a scene through the driver into a PNG of the
+// displayed window, as a host application without a window system would.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <new>
+#include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "facade.h"
+#include "scene/compare.h"
+#include "scene/demo_scene.h"
+#include "scene/parser.h"
+#include "scene/png_io.h"
+#include "scene/replayer.h"
+
+namespace {
+
+constexpr int kExitDifferent = 1;
+constexpr int kExitBadInput = 2;
+
+const char kHelp[] = R"(Usage: qdv-render [OPTION]... [SCENE]
+
+Replays SCENE through the driver raster.qdv and writes the displayed window
+as a PNG. The driver is loaded by path through the host library, exactly as a
+host application loads it; the scene sets renderer and driver options,
+establishes, sets the rendition state and calls action records by name (the
+scene format is described in docs/scene-format.md). After the last command
+the whole window is updated through the display callback, and the window, as
+displayed (an 8-bit buffer through the palette), is written.
+
+SCENE is a scene file, or - for standard input. Without SCENE the built-in
+demo scene (strips of each shading, depth, patterns, a complex clip and
+blending) is rendered to demo.png.
+
+Options:
+  -o, --output FILE     write the window to FILE (default: SCENE's name with
+                        .png, in the current directory; demo.png for the demo)
+      --depth FILE      also write the depth buffer as a 16-bit grayscale PNG
+                        (read back through action record 103; all 65535, with
+                        a warning, when there is no depth buffer or record 103
+                        holds the host's standard action)
+      --driver PATH     the driver module to load (default: raster.qdv in the
+                        directory of this program)
+      --log             print the host's call log: every standard action that
+                        was called, with its arguments
+      --compare FILE    compare the window with the PNG FILE, pixel by pixel
+                        (red, green and blue), instead of writing it
+      --compare-depth FILE
+                        compare the depth image with the 16-bit grayscale PNG
+                        FILE
+      --check           only parse the scene and report its errors
+      --print-demo      print the built-in demo scene and exit
+  -h, --help            print this help and exit
+
+Exit status: 0 when done (and every comparison matched), 1 when a comparison
+found differences, 2 for bad input: an error in the scene (reported as
+file:line:column: message), a missing or unreadable file, a bad command line,
+or a driver that cannot be loaded. After an error no PNG is written.
+)";
+
+struct Arguments {
+    std::string scene;
+    bool has_scene = false;
+    std::string output;
+    std::string depth;
+    std::string driver;
+    std::string compare;
+    std::string compare_depth;
+    bool log = false;
+    bool check = false;
+};
+
+int usage_error(const std::string& message) {
+    std::cerr << "qdv-render: " << message << "\nTry 'qdv-render --help'.\n";
+    return kExitBadInput;
+}
+
+std::string program_directory() {
+#if defined(_WIN32)
+    char path[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameA(nullptr, path, DWORD(sizeof path));
+    if (n == 0 || n >= sizeof path) return ".";
+    std::string p(path, n);
+#else
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    std::string p(path, std::size_t(n));
+#endif
+    const std::size_t slash = p.find_last_of("/\\");
+    return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+std::string default_output(const std::string& scene) {
+    if (scene == "-") return "scene.png";
+    std::string name = scene;
+    const std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    return name + ".png";
+}
+
+int run(int argc, char** argv) {
+    Arguments a;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string* target) {
+            if (i + 1 >= argc) return false;
+            *target = argv[++i];
+            return true;
+        };
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kHelp;
+            return 0;
+        } else if (arg == "--print-demo") {
+            std::cout << scene::demo_scene_text();
+            return 0;
+        } else if (arg == "-o" || arg == "--output") {
+            if (!value(&a.output)) return usage_error(arg + " needs a file name");
+        } else if (arg == "--depth") {
+            if (!value(&a.depth)) return usage_error(arg + " needs a file name");
+        } else if (arg == "--driver") {
+            if (!value(&a.driver)) return usage_error(arg + " needs a path");
+        } else if (arg == "--compare") {
+            if (!value(&a.compare)) return usage_error(arg + " needs a file name");
+        } else if (arg == "--compare-depth") {
+            if (!value(&a.compare_depth)) return usage_error(arg + " needs a file name");
+        } else if (arg == "--log") {
+            a.log = true;
+        } else if (arg == "--check") {
+            a.check = true;
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            return usage_error("unknown option '" + arg + "'");
+        } else if (a.has_scene) {
+            return usage_error("more than one scene given ('" + a.scene + "' and '" + arg + "')");
+        } else {
+            a.scene = arg;
+            a.has_scene = true;
+        }
+    }
+
+    scene::Scene parsed;
+    try {
+        parsed = a.has_scene ? scene::load_scene(a.scene) : scene::parse_scene(scene::demo_scene_text(), "<demo>", "");
+    } catch (const scene::Scene_Error& e) {
+        std::cerr << e.what() << '\n';
+        return kExitBadInput;
+    }
+    if (a.check) return 0;
+
+    const bool comparing = !a.compare.empty() || !a.compare_depth.empty();
+    if (a.output.empty() && !comparing) a.output = a.has_scene ? default_output(a.scene) : "demo.png";
+
+    // Expected images are read first: a missing one is bad input, found
+    // before anything is drawn.
+    scene::Rgba_Image expected;
+    scene::Gray16_Image expected_depth;
+    std::string error;
+    if (!a.compare.empty() && !scene::read_png_rgba(a.compare, &expected, &error)) {
+        std::cerr << "qdv-render: " << error << '\n';
+        return kExitBadInput;
+    }
+    if (!a.compare_depth.empty() && !scene::read_png_gray16(a.compare_depth, &expected_depth, &error)) {
+        std::cerr << "qdv-render: " << error << '\n';
+        return kExitBadInput;
+    }
+
+    const std::string driver = a.driver.empty() ? program_directory() + "/raster.qdv" : a.driver;
+    qk::Driver_Module module(driver);
+    if (!module.loaded()) {
+        std::cerr << "qdv-render: cannot load the driver " << driver << ": " << module.error() << '\n';
+        return kExitBadInput;
+    }
+
+    scene::Rgba_Image image;
+    scene::Gray16_Image depth;
+    const bool want_depth = !a.depth.empty() || !a.compare_depth.empty();
+    try {
+        qk::clear_call_log();
+        scene::Replayer replayer(module.entry());
+        replayer.run(parsed);
+        replayer.finish();
+        image = replayer.displayed_image();
+        if (a.log) scene::print_call_log(std::cout);
+        if (want_depth) depth = replayer.depth_image();
+        for (const std::string& w : replayer.warnings()) std::cerr << "qdv-render: warning: " << w << '\n';
+    } catch (const scene::Scene_Error& e) {
+        std::cerr << e.what() << '\n';
+        return kExitBadInput;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "qdv-render: out of memory\n";
+        return kExitBadInput;
+    } catch (const std::exception& e) {
+        std::cerr << "qdv-render: " << e.what() << '\n';
+        return kExitBadInput;
+    }
+
+    int status = 0;
+    std::string report;
+    if (!a.compare.empty() && !scene::same_rgb(image, expected, &report)) {
+        std::cerr << "qdv-render: the window differs from " << a.compare << ": " << report << '\n';
+        status = kExitDifferent;
+    }
+    if (!a.compare_depth.empty() && !scene::same_values(depth, expected_depth, &report)) {
+        std::cerr << "qdv-render: the depth image differs from " << a.compare_depth << ": " << report << '\n';
+        status = kExitDifferent;
+    }
+
+    if (!a.output.empty() && !scene::write_png_rgb(a.output, image, &error)) {
+        std::cerr << "qdv-render: " << error << '\n';
+        return kExitBadInput;
+    }
+    if (!a.depth.empty() && !scene::write_png_gray16(a.depth, depth, &error)) {
+        std::cerr << "qdv-render: " << error << '\n';
+        if (!a.output.empty()) std::remove(a.output.c_str());
+        return kExitBadInput;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "qdv-render: " << e.what() << '\n';
+        return kExitBadInput;
+    }
+}
