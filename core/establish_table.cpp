@@ -1,11 +1,12 @@
 #include "establish_table.h"
 
-#include "triangles/rgb32/strips.h"
+#include "lines/dci/dci_polylines.h"
 #include "raster/dots.h"
 #include "raster/fill.h"
 #include "raster/images.h"
 #include "raster/polygons.h"
 #include "raster/read_back.h"
+#include "triangles/rgb32/strips.h"
 
 #include <iterator>
 
@@ -23,33 +24,39 @@ const Install_Entry kInstallTable[] = {
     // draw_2d_polytriangle_{mapped8, rgb32, rgb32_blend, mapped8_z, mapped8_z, rgb32_z, rgb32_z_blend}
     {0, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dc_polytriangle_*
-    {1, {nullptr, fn(draw_dc_polytriangle_rgb32), fn(draw_dc_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dc_polytriangle_rgb32_z),
-         fn(draw_dc_polytriangle_rgb32_z_blend)}},
+    {1,
+     {nullptr, fn(draw_dc_polytriangle_rgb32), fn(draw_dc_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_dc_polytriangle_rgb32_z), fn(draw_dc_polytriangle_rgb32_z_blend)}},
     // draw_2di_polytriangle_*
     {2, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dci_polytriangle_*
-    {3, {nullptr, fn(draw_dci_polytriangle_rgb32), fn(draw_dci_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dci_polytriangle_rgb32_z),
-         fn(draw_dci_polytriangle_rgb32_z_blend)}},
+    {3,
+     {nullptr, fn(draw_dci_polytriangle_rgb32), fn(draw_dci_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_dci_polytriangle_rgb32_z), fn(draw_dci_polytriangle_rgb32_z_blend)}},
     // draw_2d_colorized_polytriangle_*
     {5, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dc_colorized_polytriangle_*
-    {6, {nullptr, fn(draw_dc_colorized_polytriangle_rgb32), fn(draw_dc_colorized_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dc_colorized_polytriangle_rgb32_z),
-         fn(draw_dc_colorized_polytriangle_rgb32_z_blend)}},
+    {6,
+     {nullptr, fn(draw_dc_colorized_polytriangle_rgb32), fn(draw_dc_colorized_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_dc_colorized_polytriangle_rgb32_z), fn(draw_dc_colorized_polytriangle_rgb32_z_blend)}},
     // draw_2di_colorized_polytriangle_*
     {7, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dci_colorized_polytriangle_*
-    {8, {nullptr, fn(draw_dci_colorized_polytriangle_rgb32), fn(draw_dci_colorized_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dci_colorized_polytriangle_rgb32_z),
-         fn(draw_dci_colorized_polytriangle_rgb32_z_blend)}},
+    {8,
+     {nullptr, fn(draw_dci_colorized_polytriangle_rgb32), fn(draw_dci_colorized_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_dci_colorized_polytriangle_rgb32_z), fn(draw_dci_colorized_polytriangle_rgb32_z_blend)}},
     // draw_2d_gouraud_polytriangle_* (8-bit without depth: not under color system 3)
     {10, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dc_gouraud_polytriangle_*
-    {11, {nullptr, fn(draw_dc_gouraud_polytriangle_rgb32), fn(draw_dc_gouraud_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dc_gouraud_polytriangle_rgb32_z),
-         fn(draw_dc_gouraud_polytriangle_rgb32_z_blend)}},
+    {11,
+     {nullptr, fn(draw_dc_gouraud_polytriangle_rgb32), fn(draw_dc_gouraud_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_dc_gouraud_polytriangle_rgb32_z), fn(draw_dc_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_2di_gouraud_polytriangle_*
     {12, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dci_gouraud_polytriangle_*
-    {13, {nullptr, fn(draw_dci_gouraud_polytriangle_rgb32), fn(draw_dci_gouraud_polytriangle_rgb32_blend), nullptr, nullptr, fn(draw_dci_gouraud_polytriangle_rgb32_z),
-         fn(draw_dci_gouraud_polytriangle_rgb32_z_blend)}},
+    {13,
+     {nullptr, fn(draw_dci_gouraud_polytriangle_rgb32), fn(draw_dci_gouraud_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_dci_gouraud_polytriangle_rgb32_z), fn(draw_dci_gouraud_polytriangle_rgb32_z_blend)}},
     // depth only: draw_2d_textured_polytriangle_{mapped8_z, mapped8_z_alphatest, rgb32_z, rgb32_z_blend}
     {20, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dc_textured_polytriangle_*
@@ -61,15 +68,21 @@ const Install_Entry kInstallTable[] = {
     // draw_2di_polyline_{mapped8, rgb32, rgb32, mapped8_z, mapped8_z, rgb32_z, rgb32_z}
     {27, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dci_polyline_*
-    {28, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {28,
+     {fn(draw_dci_polyline_mapped8), fn(draw_dci_polyline_rgb32), fn(draw_dci_polyline_rgb32), fn(draw_dci_polyline_mapped8_z),
+      fn(draw_dci_polyline_mapped8_z), fn(draw_dci_polyline_rgb32_z), fn(draw_dci_polyline_rgb32_z)}},
     // draw_2di_colorized_polyline_*
     {32, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dci_colorized_polyline_*
-    {33, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {33,
+     {fn(draw_dci_colorized_polyline_mapped8), fn(draw_dci_colorized_polyline_rgb32), fn(draw_dci_colorized_polyline_rgb32), fn(draw_dci_colorized_polyline_mapped8_z),
+      fn(draw_dci_colorized_polyline_mapped8_z), fn(draw_dci_colorized_polyline_rgb32_z), fn(draw_dci_colorized_polyline_rgb32_z)}},
     // draw_2di_gouraud_polyline_* (8-bit without depth: not under color system 3)
     {37, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dci_gouraud_polyline_*
-    {38, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {38,
+     {fn(draw_dci_gouraud_polyline_mapped8), fn(draw_dci_gouraud_polyline_rgb32), fn(draw_dci_gouraud_polyline_rgb32), fn(draw_dci_gouraud_polyline_mapped8_z),
+      fn(draw_dci_gouraud_polyline_mapped8_z), fn(draw_dci_gouraud_polyline_rgb32_z), fn(draw_dci_gouraud_polyline_rgb32_z)}},
     // 32-bit with depth only: draw_2di_polymarker_rgb32_z
     {52, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_2di_polymarker_rgb32_z), fn(draw_2di_polymarker_rgb32_z)}},
     // draw_dci_dot_{mapped8, rgb32, rgb32, mapped8_z, mapped8_z, rgb32_z, rgb32_z}

@@ -153,3 +153,64 @@ TEST(StripMask, MaskedWorkersCalledDirectly) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace strip_test;
+
+TEST(StripMask, MaskedWorkersForwardAsTheirChainsSay) {
+    // Half-transparent red over rgba(0, 255, 40, 7) through the mask: the
+    // blend (128, 127, 19) keeps the pixel's alpha byte.
+    const QK_RGB32 under = rgba(0, 255, 40, 7);
+    const QK_RGB32 half_red = rgba(255, 0, 0, 128);
+    const QK_DCI_Point points[3] = {{0, 0, 3}, {4, 0, 3}, {0, 4, 3}};
+    struct Case {
+        const char* name;
+        std::function<void(Strip_Window&)> set_up;
+        std::function<void(Strip_Window&)> draw;
+        QK_RGB32 expected;
+    };
+    auto colorized = [&](Strip_Window& w) {
+        draw_dci_colorized_polytriangle_masked_rgb32(w.owner(), &w.rendition, 3, points, &half_red, true);
+    };
+    auto colorized_z = [&](Strip_Window& w) {
+        draw_dci_colorized_polytriangle_masked_rgb32_z(w.owner(), &w.rendition, 3, points, &half_red, true);
+    };
+    auto gouraud_z = [&](Strip_Window& w) {
+        const QK_RGB32 colors[3] = {half_red, half_red, rgba(0, 0, 255, 128)};
+        draw_dci_gouraud_polytriangle_masked_rgb32_z(w.owner(), &w.rendition, 3, points, colors);
+    };
+    auto depth_off = [](Strip_Window& w) { w.clip().depth_flag = 0; };
+    auto merge = [](Strip_Window& w) { w.mode().drawing_mode = QK_DRAWING_MODE_MERGE; };
+    const Case cases[] = {
+        {"colorized, transparency",
+         [](Strip_Window& w) { w.mode().advanced_options = QK_ADVANCED_TRANSPARENCY; }, colorized,
+         rgba(128, 127, 19, 7)},
+        // Merged: every byte ANDed, the pixel made opaque.
+        {"colorized, merge control", merge, colorized, rgba(0, 0, 0, 255)},
+        {"colorized, no flags", [](Strip_Window&) {}, colorized, half_red},
+        {"colorized depth, depth off", depth_off, colorized_z, half_red},
+        {"colorized depth, depth off, merge control",
+         [&](Strip_Window& w) {
+             depth_off(w);
+             merge(w);
+         },
+         colorized_z, rgba(0, 0, 0, 255)},
+        // The alpha bytes never reach an opaque gouraud pixel.
+        {"gouraud depth, depth off", depth_off, gouraud_z, rgba(255, 0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Strip_Window w({.depth_bits = 16, .use_mask = true});
+        w.clip_to({{-100, 100, -100, 100}});
+        ASSERT_TRUE(mask_applies(&w.renderer(), &w.rendition));
+        c.set_up(w);
+        w.fill(under);
+        c.draw(w);
+        EXPECT_RGBA(w.pixel(0, 0), c.expected);
+        // None of these draws with depth.
+        EXPECT_EQ(w.depth(0, 0), kFarDepth);
+    }
+}
+
+}  // namespace
