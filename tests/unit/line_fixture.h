@@ -216,3 +216,44 @@ private:
 };
 
 }  // namespace line_test
+
+namespace line_test {
+
+// --- the color cube, modelled from its description ---------------------------------------
+
+inline uint16_t threshold(int32_t row, int32_t phase) { return SHARED.dither_matrix[(row & 7) * 8 + (phase & 7)]; }
+inline int32_t address_phase(const void* pixel) { return int32_t(reinterpret_cast<uintptr_t>(pixel) & 7); }
+
+inline uint8_t cube_levels(const QK_Color_Cube& c, int32_t lr, int32_t lg, int32_t lb) {
+    return uint8_t(c.base + lr * c.red_multiplier + lg * c.green_multiplier + lb);
+}
+
+// The four-candidate dither in closed form: a channel goes one level up
+// exactly when the threshold reaches 0xFFFF minus its fraction.
+inline uint8_t candidate_index(const QK_Color_Cube& c, QK_RGB32 color, uint16_t t) {
+    const int32_t q[3] = {color.r * c.red_scale * 256, color.g * c.green_scale * 256, color.b * c.blue_scale * 256};
+    const int32_t m[3] = {c.red_multiplier, c.green_multiplier, c.blue_multiplier};
+    int32_t index = cube_levels(c, q[0] >> 16, q[1] >> 16, q[2] >> 16);
+    for (int i = 0; i < 3; ++i)
+        if (t >= 0xFFFF - (q[i] & 0xFFFF)) index += m[i];
+    return uint8_t(index);
+}
+
+// A gouraud channel after k of n steps from byte a to byte b, in cube
+// coordinates times 256 (8.24).
+inline int64_t gouraud_accumulator(int32_t a, int32_t b, int32_t scale, int32_t n, int32_t k) {
+    const int64_t start = int64_t(a) * scale * 65536 + 0x8000;
+    if (n == 0) return start;
+    return start + k * trunc_div(int64_t(b - a) * scale * 65536, n);
+}
+
+// The per-channel dither of three such accumulators.
+inline uint8_t gouraud_index(const QK_Color_Cube& c, QK_RGB32 a, QK_RGB32 b, int32_t n, int32_t k, uint16_t t) {
+    auto level = [&](int32_t from, int32_t to, int32_t scale) {
+        return int32_t(((uint64_t(uint32_t(gouraud_accumulator(from, to, scale, n, k))) >> 8) + t) >> 16);
+    };
+    return cube_levels(c, level(a.r, b.r, c.red_scale), level(a.g, b.g, c.green_scale),
+                       level(a.b, b.b, c.blue_scale));
+}
+
+}  // namespace line_test

@@ -15,12 +15,13 @@ using scene::Scene_Error;
 
 scene::Scene parse(const std::string& text) { return scene::parse_scene(text, "test.scene", ""); }
 
+// The body of a scene's one command, by value: the scene is a temporary.
 template <class T>
-const T& only(const scene::Scene& s) {
+T only(const scene::Scene& s) {
     EXPECT_EQ(s.commands.size(), 1u);
-    const T* body = std::get_if<T>(&s.commands.at(0).body);
+    const T* body = s.commands.empty() ? nullptr : std::get_if<T>(&s.commands[0].body);
     EXPECT_NE(body, nullptr);
-    return *body;
+    return body ? *body : T{};
 }
 
 bool same(QK_RGB32 a, QK_RGB32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -154,7 +155,7 @@ TEST(SceneParser, OptionsKeepTheirDisplayNameAndValueWords) {
     EXPECT_EQ(o.name, "Merge Control Background Color");
     ASSERT_EQ(o.values.size(), 3u);
     EXPECT_EQ(o.values[2].text, "0x3");
-    EXPECT_EQ(o.values[2].column, 44);
+    EXPECT_EQ(o.values[2].column, 45);
     EXPECT_EQ(only<scene::Set_Option>(parse("option Margin 4")).name, "Margin");
     EXPECT_EQ(only<scene::Set_Option>(parse("option \"a \\\"b\\\" \\\\\" on")).name, "a \"b\" \\");
 }
@@ -317,7 +318,11 @@ TEST(SceneParser, ErrorsNameTheLineColumnAndWhatIsWrong) {
         {"lighting ambient 1,1", 1, "1,1", 1, "lighting: expected three numbers a,b,c, got '1,1'"},
         {"clip 0 10 0", 1, nullptr, 0, "clip: expected ymax"},
         {"origin 16777217 0", 1, "16777217", 1, "origin: origin x 16777217 is out of range (-16777216 to 16777216)"},
-        {"complex-clip contour 0,0 1,1", 1, "contour", 1, "complex-clip: expected values after 'contour'"},
+        {"complex-clip contour 0,0 1,1", 1, "contour", 1, "complex-clip: a contour needs at least 3 points, got 2"},
+        {"complex-clip contour 0,0 1,1 2,2 contour", 1, nullptr, 0, "complex-clip: expected values after 'contour'"},
+        {"2dl-polytriangle points 0,0 1,1 2,2", 1, "2dl", 1,
+         "unknown command '2dl-polytriangle' (did you mean '2d-polytriangle'?)"},
+        {"\"window\" 1 1", 1, "\"", 1, "expected a command, got 'window'"},
         {"complex-clip 0,0 1,1 2,2", 1, "0,0", 1, "complex-clip: expected 'contour' or 'none', got '0,0'"},
         {"read-color-image 0,20000 20000,0", 1, "read", 1, "read-color-image: a rectangle larger than 16384 a side"},
         {"dci-polytriangle points 1,1 2,2 3,3\nwindow 0 1", 2, "0", 1,

@@ -414,9 +414,13 @@ Command_Body complex_clip(Line& l) {
     std::size_t points = 0;
     do {
         const std::string w = l.word("'contour' or 'none'");
-        if (w != "contour") l.fail(l.last(), "complex-clip: expected 'contour' or 'none', got " + quote(w));
+        const Token& keyword = l.last();
+        if (w != "contour") l.fail(keyword, "complex-clip: expected 'contour' or 'none', got " + quote(w));
         std::vector<QK_Point> contour;
-        for (const Token* t : l.list("contour", 3)) {
+        const auto items = l.list("contour", 1);
+        if (items.size() < 3)
+            l.fail(keyword, "complex-clip: a contour needs at least 3 points, got " + std::to_string(items.size()));
+        for (const Token* t : items) {
             if (++points > kMaxListLength) l.fail(*t, "complex-clip: too many points");
             contour.push_back(l.float_point_of(*t));
         }
@@ -939,7 +943,10 @@ Scene parse_scene(std::string_view text, const std::string& file_name, const std
         if (tokens.empty()) continue;
         const Token& first = tokens[0];
         const Location where{file_name, line_number, first.column};
-        if (!is_word(first)) throw Scene_Error(where, "expected a command, got " + quote(first.text));
+        const bool has_letter = std::any_of(first.text.begin(), first.text.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        });
+        if (first.quoted || !has_letter) throw Scene_Error(where, "expected a command, got " + quote(first.text));
         const auto& table = handlers();
         auto it = table.find(first.text);
         if (it == table.end()) {

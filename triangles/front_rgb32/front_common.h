@@ -1,0 +1,123 @@
+// What the 32-bit front ends and their drawers both read: the renderer's
+// buffers, the part of the clip rectangle that lies in them, and the
+// rendition's requests.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/mask_cache.h"
+#include "core/raster_renderer.h"
+#include "quarrowkit.h"
+#include "triangles/front_rgb32/triangle_drawers.h"
+
+namespace front_rgb32 {
+
+inline const Raster_Renderer* renderer_of(QK_Owner owner) { return as_raster_renderer(owner); }
+
+// --- buffers ------------------------------------------------------------------------
+
+inline bool image_usable(const QK_Shared_Image& image) {
+    return image && image->rows_by_buffer_row != nullptr && image->width > 0 && image->height > 0;
+}
+
+// No establish yet, or an empty image: nothing can be drawn.
+inline bool has_color_buffer(const Raster_Renderer* r) { return image_usable(r->Color_Buffer); }
+
+inline bool covers_color_buffer(const QK_Shared_Image& image, const Raster_Renderer* r) {
+    return image_usable(image) && image->width >= r->Color_Buffer->width && image->height >= r->Color_Buffer->height;
+}
+
+// The depth paths address the depth image wherever they address the color
+// image.
+inline bool has_depth_buffer(const Raster_Renderer* r) { return covers_color_buffer(r->Depth_Buffer, r); }
+
+// The masked paths read the current mask wherever they address a pixel.
+inline bool has_mask_for_buffer(const Raster_Renderer* r) {
+    const Frame_Buffer_Mask* mask = r->mask_cache ? r->mask_cache->head : nullptr;
+    return mask != nullptr && covers_color_buffer(mask->mask_image, r);
+}
+
+// The rendition's clip rectangle as far as it lies in the color buffer. The
+// host promises a clip rectangle inside the window; one that reaches beyond
+// would have the drawers write outside the buffer. False when nothing of it
+// is left.
+inline bool drawable_clip(const Raster_Renderer* r, QK_Rendition_Arg rendition, QK_Int_Rectangle* out) {
+    const QK_Int_Rectangle& c = (*rendition)->clip->clip_rectangle;
+    const int64_t left = r->window_origin_x, bottom = r->window_origin_y;
+    const int64_t right = left + r->Color_Buffer->width - 1, top = bottom + r->Color_Buffer->height - 1;
+    const int64_t xmin = std::max<int64_t>(c.xmin, left), xmax = std::min<int64_t>(c.xmax, right);
+    const int64_t ymin = std::max<int64_t>(c.ymin, bottom), ymax = std::min<int64_t>(c.ymax, top);
+    if (xmin > xmax || ymin > ymax) return false;
+    // Every bound lies within the rendition's own rectangle, so it fits.
+    *out = QK_Int_Rectangle{int32_t(xmin), int32_t(xmax), int32_t(ymin), int32_t(ymax)};
+    return true;
+}
+
+// --- the rendition's requests ----------------------------------------------------------
+
+inline bool transparency_requested(QK_Rendition_Arg r) {
+    return ((*r)->mode->advanced_options & QK_ADVANCED_TRANSPARENCY) != 0;
+}
+inline bool strip_edges_requested(QK_Rendition_Arg r) {
+    return ((*r)->mode->advanced_options & QK_ADVANCED_STRIP_EDGES) != 0;
+}
+inline bool depth_switched_off(QK_Rendition_Arg r) { return (*r)->clip->depth_flag == 0; }
+inline QK_RGB32 drawing_color(QK_Rendition_Arg r) { return (*r)->color->color; }
+
+inline constexpr Face_Pattern_Id kSolidPattern = 64;
+inline constexpr Face_Pattern_Id kUserPattern = 74;
+
+inline bool user_pattern_usable(const User_Pattern* p) {
+    return p != nullptr && p->bits != nullptr && p->width >= 1 && p->height >= 1 &&
+           int64_t(p->bytes_per_row) >= (int64_t(p->width) + 7) / 8;
+}
+
+// A face pattern the driver cannot draw goes to the host: ids outside 0 to
+// 74, a user pattern that cannot hold its own size, and a built-in pattern
+// the host does not have.
+inline bool face_pattern_unsupported(QK_Rendition_Arg r) {
+    const Face_Pattern_Id id = (*r)->face->face_pattern;
+    if (id < 0 || id > kUserPattern) return true;
+    if (id == kUserPattern) return !user_pattern_usable((*r)->face->user_pattern);
+    if (id == kSolidPattern && ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) == 0) return false;
+    return QUARROW.built_in_patterns == nullptr || QUARROW.built_in_patterns[id] == nullptr;
+}
+
+// The solid mode: pattern 64 read as it is. Every other supported id,
+// 64 inverted included, is drawn through the pattern.
+inline bool solid_face(QK_Rendition_Arg r) {
+    return (*r)->face->face_pattern == kSolidPattern && ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) == 0;
+}
+
+// Without its background drawn, a pattern that is all background (0, or the
+// solid one inverted) has nothing to draw.
+inline bool pattern_draws_nothing(QK_Rendition_Arg r) {
+    const Face_Pattern_Id id = (*r)->face->face_pattern;
+    const uint32_t flags = (*r)->mode->pattern_flags;
+    const bool invert = (flags & QK_PATTERN_INVERT) != 0;
+    if (flags & QK_PATTERN_FILL_BACKGROUND) return false;
+    return (id == 0 && !invert) || (id == kSolidPattern && invert);
+}
+
+inline Pattern_Source pattern_source(QK_Rendition_Arg r) {
+    Pattern_Source s;
+    const Face_Pattern_Id id = (*r)->face->face_pattern;
+    if (id == kUserPattern) {
+        const User_Pattern* user = (*r)->face->user_pattern;
+        s.bits = user->bits;
+        s.width = user->width;
+        s.height = user->height;
+        s.bytes_per_row = user->bytes_per_row;
+    } else {
+        s.bits = QUARROW.built_in_patterns[id];
+    }
+    s.origin_x = (*r)->mode->pattern_origin_x;
+    s.origin_y = (*r)->mode->pattern_origin_y;
+    s.background = (*r)->color->pattern_background;
+    s.invert = ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) != 0;
+    s.fill = ((*r)->mode->pattern_flags & QK_PATTERN_FILL_BACKGROUND) != 0;
+    return s;
+}
+
+}  // namespace front_rgb32
