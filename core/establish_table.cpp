@@ -6,6 +6,7 @@
 #include "raster/images.h"
 #include "raster/polygons.h"
 #include "raster/read_back.h"
+#include "triangles/front_rgb32/front_strips.h"
 #include "triangles/rgb32/strips.h"
 
 #include <iterator>
@@ -22,37 +23,49 @@ void* fn(F f) {
 // Functions not built yet stand as nullptr, with their names in the comment.
 const Install_Entry kInstallTable[] = {
     // draw_2d_polytriangle_{mapped8, rgb32, rgb32_blend, mapped8_z, mapped8_z, rgb32_z, rgb32_z_blend}
-    {0, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {0,
+     {nullptr, fn(draw_2d_polytriangle_rgb32), fn(draw_2d_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_2d_polytriangle_rgb32_z), fn(draw_2d_polytriangle_rgb32_z_blend)}},
     // draw_dc_polytriangle_*
     {1,
      {nullptr, fn(draw_dc_polytriangle_rgb32), fn(draw_dc_polytriangle_rgb32_blend),
       nullptr, nullptr, fn(draw_dc_polytriangle_rgb32_z), fn(draw_dc_polytriangle_rgb32_z_blend)}},
     // draw_2di_polytriangle_*
-    {2, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {2,
+     {nullptr, fn(draw_2di_polytriangle_rgb32), fn(draw_2di_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_2di_polytriangle_rgb32_z), fn(draw_2di_polytriangle_rgb32_z_blend)}},
     // draw_dci_polytriangle_*
     {3,
      {nullptr, fn(draw_dci_polytriangle_rgb32), fn(draw_dci_polytriangle_rgb32_blend),
       nullptr, nullptr, fn(draw_dci_polytriangle_rgb32_z), fn(draw_dci_polytriangle_rgb32_z_blend)}},
     // draw_2d_colorized_polytriangle_*
-    {5, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {5,
+     {nullptr, fn(draw_2d_colorized_polytriangle_rgb32), fn(draw_2d_colorized_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_2d_colorized_polytriangle_rgb32_z), fn(draw_2d_colorized_polytriangle_rgb32_z_blend)}},
     // draw_dc_colorized_polytriangle_*
     {6,
      {nullptr, fn(draw_dc_colorized_polytriangle_rgb32), fn(draw_dc_colorized_polytriangle_rgb32_blend),
       nullptr, nullptr, fn(draw_dc_colorized_polytriangle_rgb32_z), fn(draw_dc_colorized_polytriangle_rgb32_z_blend)}},
     // draw_2di_colorized_polytriangle_*
-    {7, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {7,
+     {nullptr, fn(draw_2di_colorized_polytriangle_rgb32), fn(draw_2di_colorized_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_2di_colorized_polytriangle_rgb32_z), fn(draw_2di_colorized_polytriangle_rgb32_z_blend)}},
     // draw_dci_colorized_polytriangle_*
     {8,
      {nullptr, fn(draw_dci_colorized_polytriangle_rgb32), fn(draw_dci_colorized_polytriangle_rgb32_blend),
       nullptr, nullptr, fn(draw_dci_colorized_polytriangle_rgb32_z), fn(draw_dci_colorized_polytriangle_rgb32_z_blend)}},
     // draw_2d_gouraud_polytriangle_* (8-bit without depth: not under color system 3)
-    {10, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {10,
+     {nullptr, fn(draw_2d_gouraud_polytriangle_rgb32), fn(draw_2d_gouraud_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_2d_gouraud_polytriangle_rgb32_z), fn(draw_2d_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_dc_gouraud_polytriangle_*
     {11,
      {nullptr, fn(draw_dc_gouraud_polytriangle_rgb32), fn(draw_dc_gouraud_polytriangle_rgb32_blend),
       nullptr, nullptr, fn(draw_dc_gouraud_polytriangle_rgb32_z), fn(draw_dc_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_2di_gouraud_polytriangle_*
-    {12, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {12,
+     {nullptr, fn(draw_2di_gouraud_polytriangle_rgb32), fn(draw_2di_gouraud_polytriangle_rgb32_blend),
+      nullptr, nullptr, fn(draw_2di_gouraud_polytriangle_rgb32_z), fn(draw_2di_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_dci_gouraud_polytriangle_*
     {13,
      {nullptr, fn(draw_dci_gouraud_polytriangle_rgb32), fn(draw_dci_gouraud_polytriangle_rgb32_blend),
@@ -133,7 +146,8 @@ const Fixed_Install kPolygonRecords[4] = {
 
 // draw_3d_polytriangle, draw_3d_colorized_polytriangle, draw_3d_gouraud_polytriangle,
 // draw_3d_textured_polytriangle, draw_3d_polyline, draw_3d_colorized_polyline, draw_3d_gouraud_polyline
-const Fixed_Install kTilingRecords[7] = {{4, nullptr},  {9, nullptr},  {14, nullptr}, {24, nullptr},
+const Fixed_Install kTilingRecords[7] = {{4, fn(draw_3d_polytriangle)}, {9, fn(draw_3d_colorized_polytriangle)},
+                                         {14, fn(draw_3d_gouraud_polytriangle)}, {24, nullptr},
                                          {29, nullptr}, {34, nullptr}, {39, nullptr}};
 
 const Install_Entry* install_entry(int record) {

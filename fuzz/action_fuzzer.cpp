@@ -144,18 +144,19 @@ public:
 
     void run() {
         read_configuration();
-        window_ = std::make_unique<qk::Host_Window>(&QN_Renderer, config_.width, config_.height);
-        if (!window_->renderer()) return;
+        windows_[0].window = std::make_unique<qk::Host_Window>(&QN_Renderer, config().width, config().height);
+        if (!window().renderer()) return;
         apply_configuration(true);
         rendition_ = qk::make_rendition(window_clip());
         for (int step = 0; step < kMaxSteps && !in_.empty(); ++step) {
-            switch (in_.below(16)) {
+            switch (in_.below(17)) {
             case 0:
             case 1:
             case 2: change_rendition(); break;
             case 3: reconfigure(); break;
             case 4: update(); break;
             case 5: zbuffer_setters(); break;
+            case 6: switch_window(); break;
             default: call_record(kRecords[in_.below(kRecordCount)]); break;
             }
         }
@@ -163,61 +164,96 @@ public:
     }
 
 private:
-    Raster_Renderer& renderer() const { return *static_cast<Raster_Renderer*>(window_->renderer()); }
+    // Two windows of one host can share a mask cache (its option's scope
+    // is shared) and even a color image: calls go to the active one.
+    struct Window_State {
+        Configuration config;
+        std::unique_ptr<qk::Host_Window> window;
+    };
+    Configuration& config() { return windows_[active_].config; }
+    const Configuration& config() const { return windows_[active_].config; }
+    qk::Host_Window& window() const { return *windows_[active_].window; }
+    Raster_Renderer& renderer() const { return *static_cast<Raster_Renderer*>(window().renderer()); }
+
+    // The second window is made on first use, of its own size and origin,
+    // offered the first one's mask cache and now and then its color image.
+    void switch_window() {
+        if (!windows_[1].window) {
+            Window_State& second = windows_[1];
+            second.config = windows_[0].config;
+            second.config.width = in_.between(1, 40);
+            second.config.height = in_.between(1, 40);
+            if (in_.flag()) second.config.origin = pick_origin(in_);
+            second.config.use_mask = second.config.use_mask || in_.flag();
+            second.window = std::make_unique<qk::Host_Window>(&QN_Renderer, second.config.width, second.config.height);
+            if (!second.window->renderer()) {
+                second.window.reset();
+                return;
+            }
+            const Raster_Renderer& first = *static_cast<Raster_Renderer*>(windows_[0].window->renderer());
+            if (first.mask_cache) second.window->set_option_pointer("Mask Cache", first.mask_cache.get(), true);
+            if (first.Color_Buffer && in_.below(3) == 0)
+                second.window->set_option_pointer("Color Buffer", first.Color_Buffer.get(), true);
+            active_ = 1;
+            apply_configuration(true);
+            return;
+        }
+        active_ = 1 - active_;
+    }
 
     QK_Int_Point device_origin() const {
-        return config_.local_coordinates ? QK_Int_Point{0, 0} : config_.origin;
+        return config().local_coordinates ? QK_Int_Point{0, 0} : config().origin;
     }
     QK_Int_Rectangle window_clip() const {
         const QK_Int_Point o = device_origin();
-        return {o.x, int32_t(int64_t(o.x) + config_.width - 1), o.y, int32_t(int64_t(o.y) + config_.height - 1)};
+        return {o.x, int32_t(int64_t(o.x) + config().width - 1), o.y, int32_t(int64_t(o.y) + config().height - 1)};
     }
     // Device x and y near the window, with a margin that crosses every edge.
     int32_t x_near() {
         const QK_Int_Point o = device_origin();
         return fuzz::int_near(in_, int32_t(std::max<int64_t>(INT32_MIN, int64_t(o.x) - 24)),
-                              int32_t(std::min<int64_t>(INT32_MAX, int64_t(o.x) + config_.width + 24)));
+                              int32_t(std::min<int64_t>(INT32_MAX, int64_t(o.x) + config().width + 24)));
     }
     int32_t y_near() {
         const QK_Int_Point o = device_origin();
         return fuzz::int_near(in_, int32_t(std::max<int64_t>(INT32_MIN, int64_t(o.y) - 24)),
-                              int32_t(std::min<int64_t>(INT32_MAX, int64_t(o.y) + config_.height + 24)));
+                              int32_t(std::min<int64_t>(INT32_MAX, int64_t(o.y) + config().height + 24)));
     }
     int32_t z_near() { return fuzz::int_near(in_, -64, 65535 + 64); }
 
     // --- configuration ---------------------------------------------------------------
     void read_configuration() {
         const bool large = (in_.u8() & 7) == 0;
-        config_.width = large ? in_.between(1, 160) : in_.between(1, 40);
-        config_.height = large ? in_.between(1, 120) : in_.between(1, 40);
+        config().width = large ? in_.between(1, 160) : in_.between(1, 40);
+        config().height = large ? in_.between(1, 120) : in_.between(1, 40);
         read_options();
     }
     void read_options() {
-        config_.color_system = pick_color_system(in_);
-        config_.buffer_depth = pick_buffer_depth(in_);
+        config().color_system = pick_color_system(in_);
+        config().buffer_depth = pick_buffer_depth(in_);
         const uint8_t bits = in_.u8();
-        config_.blending = bits & 1;
-        config_.local_coordinates = (bits & 2) && (bits & 4);
-        config_.use_mask = bits & 8;
-        config_.tiling = bits & 16;
-        config_.force_merge = (bits & 96) == 96;
-        if (bits & 128) config_.origin = pick_origin(in_);
-        if (in_.below(4) == 0) config_.merge_background = {in_.i32(), in_.i32(), in_.i32()};
+        config().blending = bits & 1;
+        config().local_coordinates = (bits & 2) && (bits & 4);
+        config().use_mask = bits & 8;
+        config().tiling = bits & 16;
+        config().force_merge = (bits & 96) == 96;
+        if (bits & 128) config().origin = pick_origin(in_);
+        if (in_.below(4) == 0) config().merge_background = {in_.i32(), in_.i32(), in_.i32()};
     }
 
     void apply_configuration(bool first) {
-        qk::Host_Window& w = *window_;
+        qk::Host_Window& w = window();
         QK_Renderer_Options& o = w.options();
-        o.set_color_system(config_.color_system);
-        o.set_buffer_depth(config_.buffer_depth);
-        o.set_alpha_blending(config_.blending);
-        o.set_local_coordinates(config_.local_coordinates);
-        o.set_window_origin(config_.origin);
+        o.set_color_system(config().color_system);
+        o.set_buffer_depth(config().buffer_depth);
+        o.set_alpha_blending(config().blending);
+        o.set_local_coordinates(config().local_coordinates);
+        o.set_window_origin(config().origin);
         if (first || in_.below(4) == 0) o.set_palette(pick_palette(in_));
-        w.set_option("Use Mask", config_.use_mask);
-        w.set_option("Enable Tiling", config_.tiling);
-        w.set_option("Force Merge Control On", config_.force_merge);
-        w.set_option("Merge Control Background Color", config_.merge_background);
+        w.set_option("Use Mask", config().use_mask);
+        w.set_option("Enable Tiling", config().tiling);
+        w.set_option("Force Merge Control On", config().force_merge);
+        w.set_option("Merge Control Background Color", config().merge_background);
         if (in_.below(6) == 0) offer_color_buffer();
         w.establish();
     }
@@ -226,29 +262,29 @@ private:
     // window's size or not, now and then with its row table out of order.
     void offer_color_buffer() {
         const int32_t format = in_.below(5);
-        const int32_t width = std::max(1, config_.width + in_.between(-1, 1));
-        const int32_t height = std::max(1, config_.height + in_.between(-1, 1));
+        const int32_t width = std::max(1, config().width + in_.between(-1, 1));
+        const int32_t height = std::max(1, config().height + in_.between(-1, 1));
         QK_Shared_Image image(Shared_Image_Record::create(width, height, format));
         if (!image) return;
         if (image->height >= 2 && in_.below(4) == 0) {
             std::swap(image->rows_by_buffer_row[0], image->rows_by_buffer_row[image->height - 1]);
             std::swap(image->rows_in_memory_order[0], image->rows_in_memory_order[image->height - 1]);
         }
-        window_->set_option_pointer("Color Buffer", image.get(), true);
+        window().set_option_pointer("Color Buffer", image.get(), true);
     }
 
     void reconfigure() {
         switch (in_.below(5)) {
         case 0: read_options(); break;
-        case 1: config_.buffer_depth = pick_buffer_depth(in_); break;
-        case 2: config_.color_system = pick_color_system(in_); break;
+        case 1: config().buffer_depth = pick_buffer_depth(in_); break;
+        case 2: config().color_system = pick_color_system(in_); break;
         case 3: {
-            config_.width = in_.between(1, 48);
-            config_.height = in_.between(1, 48);
-            window_->set_window_size(config_.width, config_.height);
+            config().width = in_.between(1, 48);
+            config().height = in_.between(1, 48);
+            window().set_window_size(config().width, config().height);
             break;
         }
-        default: config_.origin = pick_origin(in_); break;
+        default: config().origin = pick_origin(in_); break;
         }
         apply_configuration(false);
     }
@@ -256,12 +292,12 @@ private:
     void update() {
         QK_Int_Rectangle r = window_clip();
         if (in_.flag()) r = {x_near(), x_near(), y_near(), y_near()};
-        window_->update(r);
+        window().update(r);
     }
 
     void zbuffer_setters() {
-        if (in_.flag()) window_->call_zbuffer_write(in_.u8());
-        else window_->call_zbuffer_test(in_.flag() ? in_.between(0, 6) : in_.i32());
+        if (in_.flag()) window().call_zbuffer_write(in_.u8());
+        else window().call_zbuffer_test(in_.flag() ? in_.between(0, 6) : in_.i32());
     }
 
     // --- rendition state ---------------------------------------------------------------
@@ -365,8 +401,8 @@ private:
         for (auto& contour : contours) {
             contour.resize(std::size_t(in_.between(0, 10)));
             for (QK_Point& p : contour)
-                p = {fuzz::float_near(in_, o.x - 8, int32_t(o.x + config_.width + 8)),
-                     fuzz::float_near(in_, o.y - 8, int32_t(o.y + config_.height + 8)), 0.0f};
+                p = {fuzz::float_near(in_, o.x - 8, int32_t(o.x + config().width + 8)),
+                     fuzz::float_near(in_, o.y - 8, int32_t(o.y + config().height + 8)), 0.0f};
         }
         c.complex_clip = qk::make_contour_set(contours);
     }
@@ -467,18 +503,18 @@ private:
     float float_x() {
         const QK_Int_Point o = device_origin();
         return fuzz::float_near(in_, int32_t(std::max<int64_t>(INT32_MIN, int64_t(o.x) - 24)),
-                                int32_t(std::min<int64_t>(INT32_MAX, int64_t(o.x) + config_.width + 24)));
+                                int32_t(std::min<int64_t>(INT32_MAX, int64_t(o.x) + config().width + 24)));
     }
     float float_y() {
         const QK_Int_Point o = device_origin();
         return fuzz::float_near(in_, int32_t(std::max<int64_t>(INT32_MIN, int64_t(o.y) - 24)),
-                                int32_t(std::min<int64_t>(INT32_MAX, int64_t(o.y) + config_.height + 24)));
+                                int32_t(std::min<int64_t>(INT32_MAX, int64_t(o.y) + config().height + 24)));
     }
     QK_DCI_Point dci_point() { return {x_near(), y_near(), z_near()}; }
     QK_Point_D double_point() {
         const QK_Int_Point o = device_origin();
-        return {fuzz::double_near(in_, o.x - 24, int32_t(o.x + config_.width + 24)),
-                fuzz::double_near(in_, o.y - 24, int32_t(o.y + config_.height + 24)),
+        return {fuzz::double_near(in_, o.x - 24, int32_t(o.x + config().width + 24)),
+                fuzz::double_near(in_, o.y - 24, int32_t(o.y + config().height + 24)),
                 fuzz::double_near(in_, -64, 65535 + 64)};
     }
 
@@ -495,7 +531,7 @@ private:
     }
 
     void call_record(const Record_Kind& kind) {
-        const QK_Renderer_Data* owner = window_->renderer();
+        const QK_Renderer_Data* owner = window().renderer();
         const QK_Rendition* r = &rendition_;
         const int record = kind.record;
         switch (kind.form) {
@@ -601,7 +637,7 @@ private:
             for (int64_t i = 0; i < n; ++i)
                 normals[i] = {fuzz::float_near(in_, -1, 1), fuzz::float_near(in_, -1, 1), fuzz::float_near(in_, -1, 1)};
         }
-        const QK_Renderer_Data* owner = window_->renderer();
+        const QK_Renderer_Data* owner = window().renderer();
         if (points == Points::Float)
             qk_call_action<Textured_2D_Action>(owner, record, &rendition_, count, fp, c.get(), first, width,
                                                floats.get(), normals.get());
@@ -660,7 +696,7 @@ private:
             std::memset(source.get() + got, 0x5A, std::size_t(bytes) - got);
         }
         const uint8_t* first = in_.below(16) == 0 ? nullptr : source.get() - lowest;
-        const QK_Renderer_Data* owner = window_->renderer();
+        const QK_Renderer_Data* owner = window().renderer();
         const int row_bytes = int(stride);
         if (pixel_bytes == 4) {
             const QK_Packing packing = {in_.i32()};
@@ -703,7 +739,7 @@ private:
         case 2: output = renderer().Color_Buffer; break;
         default: output = renderer().Depth_Buffer; break;
         }
-        qk_call_action<Read_Image_Action>(window_->renderer(), record, &rendition_, first, second, format, output);
+        qk_call_action<Read_Image_Action>(window().renderer(), record, &rendition_, first, second, format, output);
     }
 
     void finish() {
@@ -711,12 +747,13 @@ private:
         // images and the likeliest to be written outside.
         if (!qk::image_guards_intact()) fuzz::fail("a write outside an image changed its guard band");
         rendition_.release();
-        window_.reset();
+        windows_[1].window.reset();
+        windows_[0].window.reset();
     }
 
     Input& in_;
-    Configuration config_;
-    std::unique_ptr<qk::Host_Window> window_;
+    Window_State windows_[2];
+    int active_ = 0;
     QK_Rendition rendition_;
     // What the rendition points at without owning it.
     std::vector<std::unique_ptr<std::vector<uint8_t>>> pattern_bits_;

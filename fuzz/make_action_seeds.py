@@ -95,7 +95,7 @@ class Seed:
 
     # --- steps ---
     def call(self, name):
-        self.below(16, 8)
+        self.below(17, 8)
         self.below(43, REC[name])
 
     def count(self, n):
@@ -166,7 +166,7 @@ class Seed:
         self.call(name)
 
     def rendition(self, op):
-        self.below(16, 0)
+        self.below(17, 0)
         self.below(18, op)
 
     def window_color(self, c):
@@ -209,7 +209,7 @@ class Seed:
             self.u8(r)
 
     def reestablish_depth(self, depth_index):
-        self.below(16, 3)
+        self.below(17, 3)
         self.below(5, 1)
         self.below(8, depth_index)
         self.below(4, 1)

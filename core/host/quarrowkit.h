@@ -777,3 +777,20 @@ struct QK_Shared_Globals {
 
 extern "C" QK_API QK_Quarrow_Globals QUARROW;
 extern "C" QK_API QK_Shared_Globals SHARED;
+
+// ---------------------------------------------------------------------------
+// Double-precision pre-clip
+// ---------------------------------------------------------------------------
+
+// Cut a triangle of points relative to the window origin to the box in
+// double precision; on true, count vertices (at most 8) of the visible part
+// are left in points_out as a triangle strip of integer points, with the
+// attributes that were given (colors: three; params: param_width triples
+// per vertex; floats and normals: one per vertex) interpolated into their
+// outputs. False when nothing of the triangle lies in the box.
+extern "C++" QK_API bool QN_Preclip_2D_Triangle(const QK_Renderer_Data* renderer, const QK_Rendition* rendition,
+                                                const QK_Int_Rectangle& box, const QK_Point_D triangle[3], int& count,
+                                                QK_DCI_Point* points_out, const QK_RGB32* colors,
+                                                QK_RGB32* colors_out, const QK_Parameter* params, int param_width,
+                                                QK_Parameter* params_out, const float* floats, float* floats_out,
+                                                const QK_Vector* normals, QK_Vector* normals_out);

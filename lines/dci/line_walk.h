@@ -597,7 +597,7 @@ struct Line_Plotter {
         uint16_t shared = 0;
         if constexpr (Shade::dithers && Phase::per_run) shared = Phase::threshold(Target::pixel_of(at), row, phase_column);
         for (;;) {
-            if constexpr (Shade::dithers && Phase::per_run) put(at, threshold(at, row, phase_column + 1));
+            if constexpr (Shade::dithers && Phase::per_run) put(at, shared);
             else put(at, threshold(at, row, phase_column));
             shade.step();
             depth.step();

@@ -126,8 +126,7 @@ TEST(LineMapped8Flat, TheDrawingIndexIsStoredOrMerged) {
             qk::mode_state(lw.rendition).drawing_mode = c.drawing_mode;
             qk::color_state(lw.rendition).color_index = kCyan;
             for (int32_t x = 0; x < lw.setup.width; ++x) lw.pixel8(x, 6) = c.before;
-            // Right, then back left over part of it, ending at its own
-            // last point: every pixel is written as in the rule.
+            // The run and its last point, nothing either side.
             lw.polyline({lw.at(2, 6), lw.at(2 + length, 6)});
             for (int32_t x = 2; x <= 2 + length; ++x) EXPECT_EQ(lw.pixel8(x, 6), c.after) << "column " << x;
             EXPECT_EQ(lw.pixel8(1, 6), c.before);
@@ -178,7 +177,9 @@ TEST(LineMapped8Flat, WithDepthLessOrEqualWinsWhateverTheOptions) {
 TEST(LineMapped8Colorized, EachPixelPicksACandidateByItsRowAndByteAddress) {
     for (int32_t shift : {0, 3}) {
         SCOPED_TRACE(testing::Message() << "rows start " << shift << " bytes after an 8-byte boundary");
-        Line_Window lw(mapped8());
+        Line_Setup s = mapped8();
+        s.width = 40;  // rows of 48 bytes: room to move them on
+        Line_Window lw(s);
         // Move every row a few bytes on, still within its pitch: only the
         // byte address changes, so does the threshold's column.
         for (int32_t r = 0; r < lw.setup.height; ++r) lw.renderer().Color_Buffer->rows_by_buffer_row[r] += shift;
@@ -204,6 +205,7 @@ TEST(LineMapped8Colorized, EachPixelPicksACandidateByItsRowAndByteAddress) {
         // Both lowest and higher candidates occur: the thresholds vary.
         EXPECT_GT(pixels_low, 0);
         for (int32_t r = 0; r < lw.setup.height; ++r) lw.renderer().Color_Buffer->rows_by_buffer_row[r] -= shift;
+        EXPECT_TRUE(qk::image_guards_intact());
     }
 }
 
@@ -322,6 +324,17 @@ TEST(LineMapped8Gouraud, NearFlatSegmentsAreDrawnAsTwoPointColorizedPolylines) {
         lw.gouraud({lw.at(8, 12), lw.at(8, 2), lw.at(0, 2)}, {end, c0, near});
         EXPECT_EQ(lw.pixel8(0, 2), candidate_at(lw, 0, 2, c0));
         EXPECT_EQ(lw.pixel8(8, 2), candidate_at(lw, 8, 2, c0));
+        // Red 50 and 53 straddle a level: at some thresholds the end color's
+        // own index differs, and the last point still shows colors[i]'s.
+        const QK_RGB32 below = rgba(50, 0, 0), above = rgba(53, 0, 0);
+        int told_apart = 0;
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x) {
+                lw.gouraud({lw.at(x + 20, y + 10), lw.at(x, y + 10)}, {below, above});
+                EXPECT_EQ(lw.pixel8(x, y + 10), candidate_at(lw, x, y + 10, below)) << x << "," << y;
+                told_apart += candidate_at(lw, x, y + 10, below) != gouraud_at(lw, x, y + 10, above, above, 1, 0);
+            }
+        EXPECT_GT(told_apart, 0);
     }
     {
         SCOPED_TRACE("zero length: one pixel when near-flat, none of its own otherwise");

@@ -235,6 +235,55 @@ TEST(LinePaths, EveryPathDrawsWhatTheModelSays) {
             }
             EXPECT_TRUE(qk::call_log().empty());
             model.expect_matches();
+            EXPECT_TRUE(qk::image_guards_intact());
+        }
+}
+
+}  // namespace
+
+namespace {
+
+// Outlines, diagonals and corner-to-corner lines of the whole buffer: every
+// path stays inside its images (the host's guard bands are intact) and
+// draws what the model says.
+TEST(LinePaths, LinesAlongTheBufferEdgesStayInside) {
+    for (const Path& path : kPaths)
+        for (Clip clip : {Clip::None, Clip::Striped}) {
+            SCOPED_TRACE(testing::Message() << path.name << (clip == Clip::None ? ", no complex clip" : ", striped mask"));
+            Line_Setup s;
+            s.color_system = path.color_system;
+            s.depth_bits = path.depth_bits;
+            s.use_mask = true;
+            s.width = 37;  // rows that end short of their pitch and rows that do not
+            s.height = 29;
+            Line_Window lw(s);
+            if (clip != Clip::None) qk::clip_state(lw.rendition).complex_clip = clip_for(lw, clip);
+            const QK_RGB32 drawing = rgba(1, 2, 3, 4);
+            qk::color_state(lw.rendition).color = drawing;
+            qk::color_state(lw.rendition).color_index = 99;
+            Model model(lw, path, clip != Clip::None, drawing, 99);
+            const int32_t r = s.width - 1, t = s.height - 1;
+            const std::vector<std::vector<QK_DCI_Point>> polylines = {
+                {{0, 0, 10}, {r, 0, 20}, {r, t, 30}, {0, t, 40}, {0, 0, 50}},
+                {{0, 0, 60}, {r, t, 70}},
+                {{r, 0, 80}, {0, t, 90}},
+                {{0, t, 100}, {r, 0, 110}, {0, 1, 120}, {r, t - 1, 130}, {1, t, 140}, {r - 1, 0, 150}},
+                {{r, t, 160}, {0, 0, 170}, {r, 1, 180}, {0, t, 190}, {1, 0, 200}, {r, t, 210}},
+            };
+            for (const auto& buffer_points : polylines) {
+                std::vector<QK_DCI_Point> device_points;
+                std::vector<QK_RGB32> colors;
+                for (const QK_DCI_Point& p : buffer_points) {
+                    device_points.push_back(lw.at(p.x, p.y, p.z));
+                    colors.push_back(rgba(uint8_t(p.z), uint8_t(255 - p.z), uint8_t(p.z * 3), 7));
+                }
+                if (path.record == A_DCI_POLYLINE) lw.polyline(device_points);
+                else if (path.record == A_DCI_COLORIZED_POLYLINE) lw.colorized(device_points, colors, false);
+                else lw.gouraud(device_points, colors);
+                model.polyline(buffer_points, colors);
+            }
+            model.expect_matches();
+            EXPECT_TRUE(qk::image_guards_intact());
         }
 }
 

@@ -152,6 +152,7 @@ TEST(LineRgb32Entries, PointsOutsideTheBufferGoToTheHostUnchanged) {
                     EXPECT_EQ(qk::call_log()[0].dci_points[1].x, call.points[1].x);
                     EXPECT_EQ(qk::call_log()[0].dci_points[1].y, call.points[1].y);
                 }
+    EXPECT_TRUE(qk::image_guards_intact());
 }
 
 TEST(LineRgb32Entries, FewerThanTwoPointsReadNothingAndDrawNothing) {

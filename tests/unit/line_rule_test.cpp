@@ -196,6 +196,7 @@ TEST(LineRule, RunsOfEveryLengthLightExactlyTheirPixels) {
             EXPECT_EQ(int32_t(xmajor.size()), 2 * length);
         }
     }
+    EXPECT_TRUE(qk::image_guards_intact());
 }
 
 // --- how a polyline is made of its segments ---------------------------------------------

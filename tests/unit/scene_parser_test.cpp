@@ -7,6 +7,7 @@
 #include <string>
 
 #include "scene/parser.h"
+#include "scene/png_codec.h"
 
 namespace {
 
@@ -416,6 +417,78 @@ TEST(SceneParser, RandomDamageToAValidSceneNeverCrashes) {
     }
     EXPECT_GT(parsed, 0);
     EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The format's documentation shows one example per command: each must be a
+// scene the parser takes, and together they must name every command.
+TEST(SceneParser, EveryExampleOfTheFormatsDocumentationParses) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(scene::png_codec::read_file(QDV_SCENE_FORMAT_DOC, &bytes, 1 << 20, &error)) << error;
+    const std::string doc(bytes.begin(), bytes.end());
+    std::set<std::string> shown;
+    auto check = [&](const std::string& example, int line) {
+        SCOPED_TRACE("documentation line " + std::to_string(line) + ": " + example);
+        try {
+            const scene::Scene s = scene::parse_scene(example, "doc", "");
+            for (const Command& c : s.commands) shown.insert(c.name);
+        } catch (const Scene_Error& e) {
+            ADD_FAILURE() << e.what();
+        }
+    };
+    std::size_t start = 0;
+    int line_number = 0, example_column = -1;
+    bool in_code = false;
+    std::string code;
+    while (start < doc.size()) {
+        std::size_t end = doc.find('\n', start);
+        if (end == std::string::npos) end = doc.size();
+        const std::string line = doc.substr(start, end - start);
+        start = end + 1;
+        ++line_number;
+        if (line.rfind("```", 0) == 0) {
+            if (in_code) check(code, line_number);
+            in_code = !in_code;
+            code.clear();
+            continue;
+        }
+        if (in_code) {
+            code += line + "\n";
+            continue;
+        }
+        if (line.empty() || line[0] != '|') {
+            example_column = -1;
+            continue;
+        }
+        std::vector<std::string> cells;
+        for (std::size_t at = 1, bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1) {
+            std::string cell = line.substr(at, bar - at);
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(' ') + 1);
+            cells.push_back(cell);
+        }
+        if (example_column < 0) {
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                if (cells[i] == "example") example_column = int(i);
+            continue;
+        }
+        if (std::size_t(example_column) >= cells.size()) continue;
+        const std::string& cell = cells[std::size_t(example_column)];
+        if (cell.size() > 2 && cell.front() == '`' && cell.back() == '`')
+            check(cell.substr(1, cell.size() - 2), line_number);
+    }
+    for (const char* name :
+         {"window", "origin", "color-system", "buffer-depth", "alpha-blending", "local-coordinates", "palette",
+          "option", "zbuffer-write", "zbuffer-test", "establish", "update", "color", "background", "window-color",
+          "clip", "clip-shift", "complex-clip", "depth-flag", "line-pattern", "line-weight", "face-pattern",
+          "user-pattern", "depth-offset", "pattern-origin", "pattern-flags", "drawing-mode", "texture-flags",
+          "lighting-mode", "advanced", "marker-kind", "lighting", "material"})
+        EXPECT_TRUE(shown.count(name)) << name << " has no example";
+    for (const scene::Action_Info& a : scene::action_records()) EXPECT_TRUE(shown.count(a.name)) << a.name << " has no example";
 }
 
 }  // namespace

@@ -593,6 +593,14 @@ TEST(SceneReplayer, WithoutADepthBufferOrItsReadBackTheDepthImageIsClearedWithAW
         EXPECT_NE(r.replayer.warnings()[0].find("no depth buffer"), std::string::npos);
     }
     {
+        // Asking for depth after the last establish makes no depth buffer.
+        Replay r;
+        r.run("window 3 2\nestablish\nbuffer-depth 16");
+        EXPECT_EQ(r.replayer.depth_image().values, std::vector<uint16_t>(6, 0xFFFF));
+        ASSERT_EQ(r.replayer.warnings().size(), 1u);
+        EXPECT_NE(r.replayer.warnings()[0].find("no depth buffer"), std::string::npos);
+    }
+    {
         Replay r;
         r.run("window 3 2\nbuffer-depth 16\nestablish\nclear-depth");
         QK_Renderer_Data* renderer = r.replayer.window().renderer();

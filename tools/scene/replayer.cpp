@@ -52,6 +52,7 @@ void Replayer::establish() {
     const QK_Renderer_Options& o = window_->options();
     established_size_ = o.window_size();
     established_origin_ = o.local_coordinates() ? QK_Int_Point{0, 0} : o.window_origin();
+    established_depth_ = o.buffer_depth() >= 1;
 }
 
 void Replayer::ensure_established() {
@@ -88,7 +89,12 @@ void Replayer::run(const Command& command) {
     QK_Renderer_Options& o = w.options();
     std::visit(
         Overloaded{
-            [&](const Set_Window_Size& c) { w.set_window_size(c.width, c.height); },
+            [&](const Set_Window_Size& c) {
+                w.set_window_size(c.width, c.height);
+                if (!w.window_image())
+                    throw Scene_Error(command.where, "window: the host could not allocate a window of " +
+                                                         std::to_string(c.width) + " x " + std::to_string(c.height));
+            },
             [&](const Set_Window_Origin& c) { o.set_window_origin({c.x, c.y}); },
             [&](const Set_Color_System& c) { o.set_color_system(c.value); },
             [&](const Set_Buffer_Depth& c) { o.set_buffer_depth(c.value); },
@@ -441,8 +447,8 @@ Gray16_Image Replayer::depth_image() {
     image.width = size.x;
     image.height = size.y;
     image.values.assign(std::size_t(size.x) * std::size_t(size.y), 0xFFFF);
-    if (establish_count_ == 0 || window_->options().buffer_depth() < 1) {
-        warnings_.push_back("the renderer has no depth buffer (buffer depth 0): the depth image is all 0xFFFF");
+    if (establish_count_ == 0 || !established_depth_) {
+        warnings_.push_back("the last establish made no depth buffer: the depth image is all 0xFFFF");
         return image;
     }
     const QK_Renderer_Data* r = window_->renderer();

@@ -38,9 +38,9 @@ public:
 
     // The displayed window.
     Rgba_Image displayed_image() const;
-    // The depth buffer as of the last establish's window, read back through
-    // record 103; all 0xFFFF (with a warning) when the renderer has no depth
-    // buffer or record 103 still holds the host's standard action.
+    // The depth buffer, read back through record 103 for the window of the
+    // last establish; all 0xFFFF (with a warning) when that establish made
+    // no depth buffer or record 103 still holds the host's standard action.
     Gray16_Image depth_image();
 
     const std::vector<std::string>& warnings() const { return warnings_; }
@@ -71,6 +71,7 @@ private:
     // The window the buffers were made for at the last establish.
     QK_Int_Point established_size_{0, 0};
     QK_Int_Point established_origin_{0, 0};
+    bool established_depth_ = false;
 
     // What the rendition points at without owning it.
     struct Pattern_Storage {

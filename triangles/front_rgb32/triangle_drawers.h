@@ -65,7 +65,7 @@ struct Drawer_Edge {
 };
 
 using X_Edge = Drawer_Edge<0, false>;
-using Z_Edge = Drawer_Edge<0, true>;
+using Colorized_Z_Edge = Drawer_Edge<0, true>;  // one color, depth and x
 using Gouraud_Edge_RGB32 = Drawer_Edge<3, false>;
 using Gouraud_Z_Edge_RGB32 = Drawer_Edge<3, true>;
 using Gouraud_Alpha_Edge_RGB32 = Drawer_Edge<4, false>;
@@ -107,9 +107,9 @@ void draw_clipped_gouraud_triangle_pattern_rgb32(QK_Owner, QK_Rendition_Arg,
                                                  Triangle_Drawer_Record<Gouraud_Edge_RGB32>*, const int32_t*);
 
 // --- opaque, with depth ---------------------------------------------------------------
-void draw_clipped_colorized_triangle_solid_rgb32_z(QK_Owner, QK_Rendition_Arg, Triangle_Drawer_Record<Z_Edge>*,
+void draw_clipped_colorized_triangle_solid_rgb32_z(QK_Owner, QK_Rendition_Arg, Triangle_Drawer_Record<Colorized_Z_Edge>*,
                                                    const int32_t*);
-void draw_clipped_colorized_triangle_pattern_rgb32_z(QK_Owner, QK_Rendition_Arg, Triangle_Drawer_Record<Z_Edge>*,
+void draw_clipped_colorized_triangle_pattern_rgb32_z(QK_Owner, QK_Rendition_Arg, Triangle_Drawer_Record<Colorized_Z_Edge>*,
                                                      const int32_t*);
 void draw_clipped_gouraud_triangle_solid_rgb32_z(QK_Owner, QK_Rendition_Arg,
                                                  Triangle_Drawer_Record<Gouraud_Z_Edge_RGB32>*, const int32_t*);
@@ -127,9 +127,9 @@ void draw_clipped_gouraud_triangle_pattern_masked_rgb32(QK_Owner, QK_Rendition_A
                                                         Triangle_Drawer_Record<Gouraud_Edge_RGB32>*,
                                                         const int32_t*);
 void draw_clipped_colorized_triangle_solid_masked_rgb32_z(QK_Owner, QK_Rendition_Arg,
-                                                          Triangle_Drawer_Record<Z_Edge>*, const int32_t*);
+                                                          Triangle_Drawer_Record<Colorized_Z_Edge>*, const int32_t*);
 void draw_clipped_colorized_triangle_pattern_masked_rgb32_z(QK_Owner, QK_Rendition_Arg,
-                                                            Triangle_Drawer_Record<Z_Edge>*, const int32_t*);
+                                                            Triangle_Drawer_Record<Colorized_Z_Edge>*, const int32_t*);
 void draw_clipped_gouraud_triangle_solid_masked_rgb32_z(QK_Owner, QK_Rendition_Arg,
                                                         Triangle_Drawer_Record<Gouraud_Z_Edge_RGB32>*,
                                                         const int32_t*);
@@ -161,9 +161,9 @@ void draw_clipped_gouraud_triangle_pattern_masked_rgb32_blend(QK_Owner, QK_Rendi
 
 // --- blended, with depth --------------------------------------------------------------
 void draw_clipped_colorized_triangle_solid_rgb32_z_blend(QK_Owner, QK_Rendition_Arg,
-                                                         Triangle_Drawer_Record<Z_Edge>*, const int32_t*);
+                                                         Triangle_Drawer_Record<Colorized_Z_Edge>*, const int32_t*);
 void draw_clipped_colorized_triangle_pattern_rgb32_z_blend(QK_Owner, QK_Rendition_Arg,
-                                                           Triangle_Drawer_Record<Z_Edge>*, const int32_t*);
+                                                           Triangle_Drawer_Record<Colorized_Z_Edge>*, const int32_t*);
 void draw_clipped_gouraud_triangle_solid_rgb32_z_blend(QK_Owner, QK_Rendition_Arg,
                                                        Triangle_Drawer_Record<Gouraud_Alpha_Z_Edge_RGB32>*,
                                                        const int32_t*);

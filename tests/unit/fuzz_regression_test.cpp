@@ -1,0 +1,110 @@
+// Faults the fuzz targets (fuzz/) found, each kept as an ordinary test, and
+// the host facility they rely on to see writes outside an image.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "support/driver_fixture.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QDV_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if !defined(QDV_TEST_UNDER_ASAN) && defined(__SANITIZE_ADDRESS__)
+#define QDV_TEST_UNDER_ASAN 1
+#endif
+#if defined(QDV_TEST_UNDER_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+uint32_t buffer_word(const Driver_Window& w, int32_t column, int32_t row) {
+    uint32_t word;
+    std::memcpy(&word, w.renderer().Color_Buffer->rows_by_buffer_row[row] + std::size_t(column) * 4, 4);
+    return word;
+}
+
+// The guard bands keep the layout every image promises.
+TEST(FuzzRegression, HostImagesKeepTheirLayoutBetweenGuardBands) {
+    QK_Shared_Image image(Shared_Image_Record::create(5, 3, QK_IMAGE_RGB32));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(image->block) % 64, 0u);
+    EXPECT_EQ(image->bytes_per_row % 16, 0);
+    EXPECT_EQ(image->rows_in_memory_order[0], image->block);
+    for (int32_t r = 1; r < image->height; ++r)
+        EXPECT_EQ(image->rows_in_memory_order[r], image->rows_in_memory_order[r - 1] + image->bytes_per_row);
+    EXPECT_EQ(image->rows_by_buffer_row[0], image->rows_in_memory_order[2]);
+    EXPECT_TRUE(qk::image_guards_intact());
+}
+
+#if defined(QDV_TEST_UNDER_ASAN)
+// Under AddressSanitizer the bands are poisoned: any access there is
+// reported at the faulting instruction.
+TEST(FuzzRegression, HostImageGuardBandsArePoisonedUnderTheSanitizer) {
+    QK_Shared_Image image(Shared_Image_Record::create(3, 2, QK_IMAGE_MAPPED8));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(__asan_address_is_poisoned(image->block - 1));
+    EXPECT_TRUE(__asan_address_is_poisoned(image->block + image->block_bytes));
+    EXPECT_FALSE(__asan_address_is_poisoned(image->block));
+    EXPECT_FALSE(__asan_address_is_poisoned(image->block + image->block_bytes - 1));
+    EXPECT_TRUE(qk::image_guards_intact());
+    EXPECT_TRUE(__asan_address_is_poisoned(image->block - 1));
+}
+#else
+TEST(FuzzRegression, HostImageGuardBandsShowAWriteJustOutsideAnImage) {
+    ASSERT_TRUE(qk::image_guards_intact());
+    QK_Shared_Image image(Shared_Image_Record::create(3, 2, QK_IMAGE_MAPPED8));
+    ASSERT_TRUE(image);
+    uint8_t* after = image->block + image->block_bytes;
+    const uint8_t saved = *after;
+    *after = uint8_t(saved ^ 0xFF);
+    EXPECT_FALSE(qk::image_guards_intact());
+    *after = saved;
+    EXPECT_TRUE(qk::image_guards_intact());
+
+    // An image released with a changed band is still reported, once.
+    image->block[-1] = uint8_t(image->block[-1] ^ 1);
+    image.release();
+    EXPECT_FALSE(qk::image_guards_intact());
+    EXPECT_TRUE(qk::image_guards_intact());
+}
+#endif
+
+// The host's display callback walked every row and column of the update
+// rectangle, inside the images or not: a rectangle of 2e9 x 2e9 pixels took
+// hours, and the full 32-bit range wrapped to no rows at all and showed
+// nothing. Now the part inside both images is copied, whatever the rectangle.
+TEST(FuzzRegression, HostDisplayOfAnUpdateFarBeyondTheWindowCopiesTheWindowAtOnce) {
+    Driver_Window w(4, 3);
+    w.establish(1, 0);
+    ASSERT_TRUE(w.renderer().Color_Buffer);
+    for (int32_t row = 0; row < 3; ++row)
+        for (int32_t column = 0; column < 4; ++column) {
+            const uint32_t word = 0xFF000000u | uint32_t(row * 16 + column);
+            std::memcpy(w.renderer().Color_Buffer->rows_by_buffer_row[row] + column * 4, &word, 4);
+        }
+
+    for (const QK_Int_Rectangle r : {QK_Int_Rectangle{kMin, kMax, kMin, kMax},
+                                     QK_Int_Rectangle{-1000000000, 1000000000, -1000000000, 1000000000}}) {
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t column = 0; column < 4; ++column) {
+                const uint32_t none = 0;
+                std::memcpy(const_cast<uint8_t*>(w.window.window_image()->rows_in_memory_order[row]) + column * 4,
+                            &none, 4);
+            }
+        ASSERT_EQ(w.window.update(r), 1);
+        for (int32_t row = 0; row < 3; ++row)
+            for (int32_t column = 0; column < 4; ++column)
+                EXPECT_EQ(w.window.window_pixel(column, row), buffer_word(w, column, 2 - row))
+                    << "rectangle x " << r.xmin << ".." << r.xmax << ", column " << column << ", row " << row;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,531 @@
+// The one single-triangle drawer of the 32-bit front ends, and its span.
+//
+// Every drawer is `draw_clipped_triangle` with a row addressing and a span;
+// every span is `walk_span` with small policies chosen at compile time:
+//   Test    - the depth test and whether a passing pixel writes its depth
+//   Pattern - solid, or a face pattern with or without its background
+//   Rows    - the buffers' row tables, or cursors through the mask
+//   Rule    - what a drawn pixel becomes (stored, blended, merged)
+// The edge type of the record says which channels are interpolated and
+// whether depth is.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/raster_renderer.h"
+#include "quarrowkit.h"
+#include "raster/cursors.h"
+#include "raster/fixed_point.h"
+#include "raster/pixel_rules.h"
+#include "raster/triangle_clip.h"
+#include "triangles/front_rgb32/front_common.h"
+#include "triangles/front_rgb32/triangle_drawers.h"
+
+namespace front_rgb32 {
+
+// --- depth tests -----------------------------------------------------------------------
+
+struct No_Depth_Test {
+    static constexpr bool writes = false;
+    static bool passes(uint16_t, uint16_t) { return true; }
+};
+
+// Mode 1 less, 5 greater, any other less-or-equal; Write stores the depth of
+// a passing pixel.
+template <int Mode, bool Write>
+struct Depth_Test {
+    static constexpr bool writes = Write;
+    static bool passes(uint16_t depth, uint16_t stored) {
+        if constexpr (Mode == 1) return depth < stored;
+        else if constexpr (Mode == 5) return depth > stored;
+        else return depth <= stored;
+    }
+};
+
+// The paths that do not read the renderer's depth options.
+using Depth_Less_Equal = Depth_Test<2, true>;
+
+// The renderer's "ZBuffer Test" and "ZBuffer Write", as a test.
+template <class Run>
+inline void with_depth_options(const Raster_Renderer* r, Run&& run) {
+    const bool write = r->depth_write != 0;
+    switch (r->depth_test_mode) {
+    case 1: return write ? run.template operator()<Depth_Test<1, true>>() : run.template operator()<Depth_Test<1, false>>();
+    case 5: return write ? run.template operator()<Depth_Test<5, true>>() : run.template operator()<Depth_Test<5, false>>();
+    default: return write ? run.template operator()<Depth_Test<2, true>>() : run.template operator()<Depth_Test<2, false>>();
+    }
+}
+
+// Less-or-equal always, with the renderer's write flag.
+template <class Run>
+inline void with_depth_write_flag(const Raster_Renderer* r, Run&& run) {
+    if (r->depth_write != 0) run.template operator()<Depth_Test<2, true>>();
+    else run.template operator()<Depth_Test<2, false>>();
+}
+
+// --- face patterns ---------------------------------------------------------------------
+
+inline int32_t reduce_into(int64_t v, int32_t size) {
+    int64_t m = v % size;
+    if (m < 0) m += size;
+    return int32_t(m);
+}
+
+struct Solid {
+    static constexpr bool patterned = false;
+    static constexpr bool fill = false;
+    struct Walk {
+        static constexpr bool background() { return false; }
+        void next() {}
+    };
+    static Walk start(const Pattern_Source&, int32_t, int32_t) { return Walk{}; }
+};
+
+// Pattern bits are read least significant first; a 1 bit (after the
+// optional complement) selects the background, which Fill draws.
+template <bool Fill>
+struct Patterned {
+    static constexpr bool patterned = true;
+    static constexpr bool fill = Fill;
+    struct Walk {
+        const uint8_t* row;
+        int32_t column;
+        int32_t width;
+        uint8_t invert;
+        uint8_t byte;
+        bool background() const { return ((byte >> (column & 7)) & 1) != 0; }
+        void next() {
+            if (++column == width) column = 0;
+            if ((column & 7) == 0) byte = row[column >> 3] ^ invert;
+        }
+    };
+    // Anchored to buffer coordinates: the pattern origin is subtracted from
+    // the buffer column and row.
+    static Walk start(const Pattern_Source& s, int32_t column, int32_t row) {
+        const int32_t px = reduce_into(int64_t(column) - s.origin_x, s.width);
+        const int32_t py = reduce_into(int64_t(row) - s.origin_y, s.height);
+        const uint8_t* bits = s.bits + int64_t(py) * s.bytes_per_row;
+        const uint8_t invert = s.invert ? 0xFF : 0x00;
+        return Walk{bits, px, s.width, invert, uint8_t(bits[px >> 3] ^ invert)};
+    }
+};
+
+// A patterned drawer draws the background or leaves it, as the call says.
+template <class Run>
+inline void with_pattern_fill(bool fill, Run&& run) {
+    if (fill) run.template operator()<Patterned<true>>();
+    else run.template operator()<Patterned<false>>();
+}
+
+// --- row addressing ----------------------------------------------------------------------
+
+// Straight from the images' row tables; the next device row up is the next
+// entry of each table.
+template <bool Depth>
+struct Row_Tables {
+    static constexpr bool masked = false;
+
+    struct Cursor {
+        QK_RGB32* color;
+        uint16_t* depth_value;
+        static constexpr bool masked() { return false; }
+        QK_RGB32* pixel() const { return color; }
+        uint16_t* depth() const { return depth_value; }
+        void next() {
+            ++color;
+            if constexpr (Depth) ++depth_value;
+        }
+    };
+
+    template <class Record>
+    static void start(Record& rec, int32_t row) {
+        rec.color_row = rec.renderer->Color_Buffer->rows_by_buffer_row + row;
+        if constexpr (Depth) rec.depth_row = rec.renderer->Depth_Buffer->rows_by_buffer_row + row;
+    }
+    template <class Record>
+    static void next_row(Record& rec) {
+        ++rec.color_row;
+        if constexpr (Depth) ++rec.depth_row;
+    }
+    template <class Record>
+    static Cursor at(const Record& rec, int32_t column) {
+        Cursor c{reinterpret_cast<QK_RGB32*>(*rec.color_row) + column, nullptr};
+        if constexpr (Depth) c.depth_value = reinterpret_cast<uint16_t*>(*rec.depth_row) + column;
+        return c;
+    }
+};
+
+// Through the complex-clip mask: a row cursor at column 0 of the first row,
+// moved one device row up (one buffer row on) by taking the row step away.
+template <bool Depth>
+struct Mask_Cursors {
+    static constexpr bool masked = true;
+
+    struct Cursor {
+        std::conditional_t<Depth, Masked_Depth_Cursor, Masked_Pixel_Cursor> at;
+        bool masked() const { return mask_cursor_is_set(at.mask); }
+        QK_RGB32* pixel() const { return rgb32_pixel(at); }
+        uint16_t* depth() const {
+            if constexpr (Depth) return at.depth;
+            else return nullptr;
+        }
+        void next() {
+            if constexpr (Depth) masked_depth_cursor_advance_rgb32(at, 1);
+            else masked_pixel_cursor_advance_rgb32(at, 1);
+        }
+    };
+
+    template <class Record>
+    static void start(Record& rec, int32_t row) {
+        if constexpr (Depth) masked_depth_cursor_at_rgb32(rec.renderer, &rec.depth_cursor, nullptr, row, 0, nullptr);
+        else masked_pixel_cursor_at_row_rgb32(rec.renderer, &rec.pixel_cursor, row);
+        rec.row_step = row_step_of(rec.renderer, int32_t(sizeof(QK_RGB32)));
+    }
+    template <class Record>
+    static void next_row(Record& rec) {
+        if constexpr (Depth) masked_depth_cursor_prev_row_rgb32(rec.depth_cursor, rec.row_step);
+        else masked_pixel_cursor_prev_row_rgb32(rec.pixel_cursor, rec.row_step);
+    }
+    template <class Record>
+    static Cursor at(const Record& rec, int32_t column) {
+        Cursor c;
+        if constexpr (Depth) masked_depth_cursor_offset_rgb32(rec.depth_cursor, &c.at, column);
+        else masked_pixel_cursor_offset_rgb32(rec.pixel_cursor, &c.at, column);
+        return c;
+    }
+};
+
+// --- pixel rules ---------------------------------------------------------------------------
+// write(pixel, word) draws the primitive (word is the interpolated color of
+// the shaded families, unused by the one-color ones); write_background(pixel)
+// draws the pattern background. of(record) builds the rule for one span.
+
+// The triangle's color word, alpha byte included.
+struct Store_Word {
+    QK_RGB32 color, background;
+    template <class Record>
+    static Store_Word of(const Record& rec) {
+        return {*rec.color, rec.pattern.background};
+    }
+    void write(QK_RGB32* p, uint32_t) const { *p = color; }
+    void write_background(QK_RGB32* p) const { *p = background; }
+};
+
+// The interpolated color as it comes.
+struct Store_Shaded {
+    QK_RGB32 background;
+    template <class Record>
+    static Store_Shaded of(const Record& rec) {
+        return {rec.pattern.background};
+    }
+    void write(QK_RGB32* p, uint32_t word) const { *p = rgb32_from_word(word); }
+    void write_background(QK_RGB32* p) const { *p = background; }
+};
+
+// The color blended by its own alpha, the pixel made opaque; the background
+// is stored as it is.
+struct Blend_Word {
+    QK_RGB32 color, background;
+    template <class Record>
+    static Blend_Word of(const Record& rec) {
+        return {*rec.color, rec.pattern.background};
+    }
+    void write(QK_RGB32* p, uint32_t) const { *p = blend_rgb32(color, *p); }
+    void write_background(QK_RGB32* p) const { *p = background; }
+};
+
+// Merge control: the color over the merge background, nothing over the color
+// itself, what both share over anything else. The background merges too.
+struct Merge_Word {
+    uint32_t color, background, merge_background;
+    template <class Record>
+    static Merge_Word of(const Record& rec) {
+        return {rgb32_word(*rec.color), rgb32_word(rec.pattern.background),
+                rgb32_word(rec.renderer->merge_background_color)};
+    }
+    static void merge(QK_RGB32* p, uint32_t word, uint32_t merge_background) {
+        const uint32_t old = rgb32_word(*p);
+        const uint32_t merged = merge_rgb32_word(old, word, merge_background);
+        if (merged != old) *p = rgb32_from_word(merged);
+    }
+    void write(QK_RGB32* p, uint32_t) const { merge(p, color, merge_background); }
+    void write_background(QK_RGB32* p) const { merge(p, background, merge_background); }
+};
+
+// The blend of the masked paths, which keeps the pixel's alpha byte on a
+// partial blend; the background is blended by its own alpha as well.
+struct Masked_Blend_Word {
+    QK_RGB32 color, background;
+    template <class Record>
+    static Masked_Blend_Word of(const Record& rec) {
+        return {*rec.color, rec.pattern.background};
+    }
+    void write(QK_RGB32* p, uint32_t) const { *p = blend_rgb32_keep_alpha(color, *p); }
+    void write_background(QK_RGB32* p) const { *p = blend_rgb32_keep_alpha(background, *p); }
+};
+
+// Interpolated color and alpha: opaque stored, partial blended and made
+// opaque, transparent left. The background is stored unblended.
+struct Blend_Shaded {
+    QK_RGB32 background;
+    template <class Record>
+    static Blend_Shaded of(const Record& rec) {
+        return {rec.pattern.background};
+    }
+    void write(QK_RGB32* p, uint32_t word) const { *p = blend_rgb32(rgb32_from_word(word), *p); }
+    void write_background(QK_RGB32* p) const { *p = background; }
+};
+
+// The same through the mask: a partial blend keeps the pixel's alpha byte.
+struct Masked_Blend_Shaded {
+    QK_RGB32 background;
+    template <class Record>
+    static Masked_Blend_Shaded of(const Record& rec) {
+        return {rec.pattern.background};
+    }
+    void write(QK_RGB32* p, uint32_t word) const { *p = blend_rgb32_keep_alpha(rgb32_from_word(word), *p); }
+    void write_background(QK_RGB32* p) const { *p = background; }
+};
+
+// --- the span ---------------------------------------------------------------------------------
+
+inline uint8_t channel_of(QK_RGB32 c, int i) {
+    switch (i) {
+    case 0: return c.r;
+    case 1: return c.g;
+    case 2: return c.b;
+    default: return c.a;
+    }
+}
+
+// Bits 16 to 23 of each channel accumulator; without an alpha channel the
+// pixel is opaque.
+template <int Channels>
+inline uint32_t shaded_word(const int32_t* c) {
+    if constexpr (Channels == 0) {
+        return 0;
+    } else {
+        const uint32_t alpha = Channels == 4 ? (uint32_t(c[3]) << 8) & 0xFF000000u : 0xFF000000u;
+        return (uint32_t(c[0]) & 0xFF0000u) | ((uint32_t(c[1]) >> 8) & 0xFF00u) | ((uint32_t(c[2]) >> 16) & 0xFFu) |
+               alpha;
+    }
+}
+
+// `count` pixels from buffer column `start` of the current row. Channels and
+// depth restart from the integer parts of the two edges, stepped over the
+// full (unclamped) width from `left_x`, and are then pre-stepped to `start`.
+template <class Test, class Pattern, class Rows, class Rule, class Edge>
+inline void walk_span(Triangle_Drawer_Record<Edge>& rec, int32_t left_x, int32_t full_width, int32_t start,
+                      int32_t count) {
+    if (count < 1) return;
+    constexpr int C = Edge::channels;
+    const uint32_t lead = uint32_t(start - left_x);
+    const Rule rule = Rule::of(rec);
+
+    int32_t channel[C > 0 ? C : 1], channel_step[C > 0 ? C : 1];
+    for (int i = 0; i < C; ++i) {
+        const int32_t il = int32_t(uint32_t(rec.left->channel[i].value) >> 16);
+        const int32_t ir = int32_t(uint32_t(rec.right->channel[i].value) >> 16);
+        channel_step[i] = dda_step_for(wrap_sub(ir, il), full_width, 16);
+        channel[i] = wrap_add(fixed_16_16_start(il), int32_t(lead * uint32_t(channel_step[i])));
+    }
+    int32_t z = 0, z_step = 0;
+    if constexpr (Edge::depth) {
+        const int32_t zl = int32_t((uint32_t(rec.left->z.value) >> 15) & 0xFFFFu);
+        const int32_t zr = int32_t((uint32_t(rec.right->z.value) >> 15) & 0xFFFFu);
+        z_step = dda_step_for(zr - zl, full_width, 15);
+        z = wrap_add(fixed_17_15_start(zl), int32_t(lead * uint32_t(z_step)));
+    }
+
+    typename Rows::Cursor at = Rows::at(rec, start);
+    typename Pattern::Walk bits = Pattern::start(rec.pattern, start, rec.buffer_row);
+    for (int32_t i = 0; i < count; ++i) {
+        bool draw = true;
+        bool background = false;
+        if constexpr (Pattern::patterned) {
+            background = bits.background();
+            if constexpr (!Pattern::fill) draw = !background;
+        }
+        if constexpr (Rows::masked) draw = draw && !at.masked();
+        uint16_t depth = 0;
+        if constexpr (Edge::depth) {
+            depth = uint16_t(uint32_t(z) >> 15);
+            draw = draw && Test::passes(depth, *at.depth());
+        }
+        if (draw) {
+            if constexpr (Edge::depth && Test::writes) *at.depth() = depth;
+            if (Pattern::fill && background) rule.write_background(at.pixel());
+            else rule.write(at.pixel(), shaded_word<C>(channel));
+        }
+        for (int k = 0; k < C; ++k) channel[k] = wrap_add(channel[k], channel_step[k]);
+        if constexpr (Edge::depth) z = wrap_add(z, z_step);
+        at.next();
+        bits.next();
+    }
+}
+
+// The one-color span without depth, mask or pattern: a plain store loop.
+template <class Edge>
+inline void fill_span(Triangle_Drawer_Record<Edge>& rec, int32_t, int32_t, int32_t start, int32_t count) {
+    std::fill_n(reinterpret_cast<QK_RGB32*>(*rec.color_row) + start, std::max(count, 0), *rec.color);
+}
+
+template <class Test, class Pattern, class Rows, class Rule, class Edge>
+inline constexpr auto span = walk_span<Test, Pattern, Rows, Rule, Edge>;
+
+// --- the drawer -------------------------------------------------------------------------------
+
+struct Drawer_Vertex {
+    int32_t x, y, z;
+    QK_RGB32 color;
+};
+
+// First (smallest y), middle and last vertex; equal y keep their order.
+inline void sort_by_y(const Drawer_Vertex (&v)[3], const Drawer_Vertex*& first, const Drawer_Vertex*& middle,
+                      const Drawer_Vertex*& last) {
+    const int32_t a = v[0].y, b = v[1].y, c = v[2].y;
+    int f, m, l;
+    if (a <= b) {
+        if (b <= c) f = 0, m = 1, l = 2;
+        else if (a > c) f = 2, m = 0, l = 1;
+        else f = 0, m = 2, l = 1;
+    } else {
+        if (a <= c) f = 1, m = 0, l = 2;
+        else if (b > c) f = 2, m = 1, l = 0;
+        else f = 1, m = 2, l = 0;
+    }
+    first = &v[f];
+    middle = &v[m];
+    last = &v[l];
+}
+
+// Seeded from a towards b over `rows` rows: x as a buffer column, the
+// family's channels from the vertex colors, depth from the given z.
+template <class Edge>
+inline void seed_edge(Edge& e, const Drawer_Vertex& a, const Drawer_Vertex& b, int32_t za, int32_t zb, int32_t rows,
+                      int32_t origin_x) {
+    dda_seed_16_16(&e.x, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), rows);
+    for (int i = 0; i < Edge::channels; ++i)
+        dda_seed_16_16(&e.channel[i], channel_of(a.color, i), channel_of(b.color, i), rows);
+    if constexpr (Edge::depth) dda_seed_17_15(&e.z, za, zb, rows);
+}
+
+// The limits of the scan: rows and columns of the clip rectangle.
+struct Scan_Limits {
+    int32_t row_begin, row_end;        // device y, end exclusive
+    int32_t column_begin, column_end;  // buffer columns, end exclusive
+    int32_t origin_x, origin_y;
+};
+
+// One triangle of the (possibly clipped) polygon, in increasing device y.
+template <class Rows, auto Span, class Edge>
+inline void scan_triangle(Triangle_Drawer_Record<Edge>& rec, const Drawer_Vertex (&v)[3], const Scan_Limits& lim,
+                          int32_t depth_offset) {
+    const Drawer_Vertex *f, *m, *l;
+    sort_by_y(v, f, m, l);
+    const int32_t first = std::max(f->y, lim.row_begin);
+    if (std::min(lim.row_end, l->y) - first < 1) return;
+
+    Rows::start(rec, first - lim.origin_y);
+    rec.buffer_row = first - lim.origin_y;
+    const int32_t fz = wrap_add(f->z, depth_offset), mz = wrap_add(m->z, depth_offset),
+                  lz = wrap_add(l->z, depth_offset);
+    seed_edge(rec.long_edge, *f, *l, fz, lz, l->y - f->y, lim.origin_x);
+    rec.long_edge.pre_step(first - f->y);
+
+    // Clamped once per row: the span gets the edges' own columns and the
+    // part of them inside the clip rectangle.
+    const auto draw_row = [&] {
+        const int32_t lx = rec.left->integer_x(), rx = rec.right->integer_x();
+        const int32_t from = std::max(lx, lim.column_begin), to = std::min(rx, lim.column_end);
+        if (to - from >= 1) Span(rec, lx, rx - lx, from, to - from);
+    };
+
+    int32_t rows = std::min(lim.row_end, m->y) - first;
+    if (rows >= 1) {
+        seed_edge(rec.short_edge, *f, *m, fz, mz, m->y - f->y, lim.origin_x);
+        rec.short_edge.pre_step(first - f->y);
+        // Below the middle vertex both edges leave one point: the steeper
+        // slope to the right is the right edge.
+        const bool long_is_left = rec.short_edge.x.step > rec.long_edge.x.step;
+        rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
+        rec.right = long_is_left ? &rec.short_edge : &rec.long_edge;
+        for (int32_t r = 0; r < rows; ++r) {
+            draw_row();
+            rec.long_edge.step();
+            Rows::next_row(rec);
+            ++rec.buffer_row;
+            if (r + 1 < rows) rec.short_edge.step();
+        }
+    }
+
+    const int32_t first2 = std::max(m->y, lim.row_begin);
+    rows = std::min(lim.row_end, l->y) - first2;
+    if (rows >= 1) {
+        // The long edge already stands at row first2.
+        seed_edge(rec.short_edge, *m, *l, mz, lz, l->y - m->y, lim.origin_x);
+        rec.short_edge.pre_step(first2 - m->y);
+        // Above it the edges start apart: their positions decide.
+        const bool long_is_left = rec.short_edge.x.value >= rec.long_edge.x.value;
+        rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
+        rec.right = long_is_left ? &rec.short_edge : &rec.long_edge;
+        for (int32_t r = 0; r < rows; ++r) {
+            draw_row();
+            if (r + 1 < rows) {
+                rec.long_edge.step();
+                rec.short_edge.step();
+                Rows::next_row(rec);
+                ++rec.buffer_row;
+            }
+        }
+    }
+}
+
+// The drawer: the triangle itself when it lies in the guard band, else the
+// strip of 3 to 8 vertices the triangle clipper cuts from it; each triangle
+// of that strip is scanned with its rows and spans clamped to the clip
+// rectangle.
+template <class Rows, auto Span, class Edge>
+inline void draw_clipped_triangle(QK_Owner owner, QK_Rendition_Arg rendition, Triangle_Drawer_Record<Edge>* rec,
+                                  const int32_t* origin) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    QK_Int_Rectangle clip;
+    if (!drawable_clip(renderer, rendition, &clip)) return;
+    rec->renderer = renderer;
+
+    constexpr bool shaded = Edge::channels > 0;
+    const QK_DCI_Point* p = rec->points;
+    const QK_RGB32* c = rec->color;
+    int16_t codes[3];
+    QN_Clip(kGuardBand, 3, p, codes);
+
+    QK_DCI_Point clipped[8];
+    QK_RGB32 clipped_colors[8];
+    const QK_DCI_Point* polygon = p;
+    const QK_RGB32* polygon_colors = c;
+    int n = 3;
+    if ((codes[0] | codes[1] | codes[2]) != 0) {
+        clip_triangle_to_rectangle(owner, rendition, p, shaded ? c : nullptr, shaded ? c + 1 : nullptr,
+                                   shaded ? c + 2 : nullptr, nullptr, nullptr, nullptr, 0.0f, 0.0f, 0.0f, nullptr,
+                                   nullptr, nullptr, kGuardBand, &n, clipped, shaded ? clipped_colors : nullptr,
+                                   nullptr, nullptr, nullptr);
+        if (n < 3 || n > 8) return;
+        polygon = clipped;
+        polygon_colors = clipped_colors;
+    }
+
+    const Scan_Limits limits{clip.ymin, clip.ymax + 1, clip.xmin - origin[0], clip.xmax - origin[0] + 1, origin[0],
+                             origin[1]};
+    const int32_t depth_offset = Edge::depth ? (*rendition)->face->depth_offset : 0;
+    for (int k = 0; k + 2 < n; ++k) {
+        Drawer_Vertex v[3];
+        for (int j = 0; j < 3; ++j) {
+            const QK_DCI_Point& q = polygon[k + j];
+            v[j] = Drawer_Vertex{q.x, q.y, q.z, shaded ? polygon_colors[k + j] : *c};
+        }
+        scan_triangle<Rows, Span>(*rec, v, limits, depth_offset);
+    }
+}
+
+}  // namespace front_rgb32

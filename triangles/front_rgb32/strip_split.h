@@ -1,0 +1,236 @@
+// The outcode split of a 2DI strip, written once for every 32-bit front end:
+// runs of triangles inside the clip rectangle go to a DCI rasterizer as
+// sub-strips, triangles wholly beyond one side are skipped, and every other
+// triangle goes to a single-triangle drawer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "core/raster_renderer.h"
+#include "quarrowkit.h"
+#include "raster/pixel_rules.h"
+#include "raster/rounding.h"
+#include "triangles/front_rgb32/front_common.h"
+#include "triangles/front_rgb32/triangle_drawers.h"
+
+namespace front_rgb32 {
+
+// --- scratch arrays: up to 64 entries on the stack, more on the heap --------------------------
+
+template <class T>
+class Scratch_Array {
+public:
+    explicit Scratch_Array(int count) {
+        if (count > kInline) heap_.reset(new T[std::size_t(count)]);
+    }
+    T* data() { return heap_ ? heap_.get() : inline_; }
+
+private:
+    static constexpr int kInline = 64;
+    T inline_[kInline];
+    std::unique_ptr<T[]> heap_;
+};
+
+using Outcode_Buffer = Scratch_Array<int16_t>;
+using Point_Buffer = Scratch_Array<QK_DCI_Point>;
+
+// --- the split ---------------------------------------------------------------------------------
+
+// With c(k) the outcode of point k and triangle i = (i, i+1, i+2), until the
+// last triangle has been handled: skip while the three codes share a side;
+// hand triangles to the drawer while any code is set (a triangle wholly
+// outside that follows a crossing one reaches the drawer too); then draw
+// the inside triangles, extended while each next triangle's third point is
+// inside, as one run. run(first triangle, triangles), cross(triangle).
+template <class Run, class Cross>
+inline void split_strip(int count, const int16_t* codes, Run&& run, Cross&& cross) {
+    const int last = count - 3;
+    int i = 0;
+    while (i <= last) {
+        while (i <= last && (codes[i] & codes[i + 1] & codes[i + 2]) != 0) ++i;
+        while (i <= last && (codes[i] | codes[i + 1] | codes[i + 2]) != 0) cross(i++);
+        if (i <= last) {
+            int t = 1;
+            while (i + t <= last && codes[i + t + 2] == 0) ++t;
+            run(i, t);
+            i += t;
+        }
+    }
+}
+
+// What a crossing triangle is drawn with: the call's mode (solid or
+// patterned) picks one drawer of the pair once.
+template <class Edge>
+struct Drawer_Pair {
+    Triangle_Drawer<Edge> solid;
+    Triangle_Drawer<Edge> pattern;
+};
+
+// The per-call part of every drawer call: the drawer of the mode and the
+// pattern source, copied into each triangle's record.
+template <class Edge>
+struct Crossing_Drawer {
+    Triangle_Drawer<Edge> draw;
+    Pattern_Source pattern;
+
+    Crossing_Drawer(const Drawer_Pair<Edge>& pair, bool solid, const Pattern_Source& source)
+        : draw(solid ? pair.solid : pair.pattern), pattern(source) {}
+
+    void operator()(QK_Owner owner, QK_Rendition_Arg rendition, const QK_DCI_Point* points, const QK_RGB32* color,
+                    const int32_t* origin) const {
+        Triangle_Drawer_Record<Edge> record;
+        record.points = points;
+        record.color = color;
+        record.pattern = pattern;
+        draw(owner, rendition, &record, origin);
+    }
+};
+
+// How a strip reaches its DCI rasterizer: the whole strip when every point is
+// inside, and each run.
+template <class Action>
+struct Inside_Targets {
+    Action whole;
+    Action run;
+};
+
+// The classification and the early ends shared by both kinds. False when the
+// call has nothing (more) to draw; otherwise codes are filled and the split
+// goes on with a drawer mode.
+struct Split_Start {
+    bool all_inside = false;
+    bool solid = true;
+    Pattern_Source pattern;
+};
+
+inline bool start_split(const Raster_Renderer* renderer, QK_Rendition_Arg rendition, int count,
+                        const QK_DCI_Point* points, int16_t* codes, Split_Start* out) {
+    QK_Int_Rectangle clip;
+    if (!drawable_clip(renderer, rendition, &clip)) return false;
+    const int result = QN_Clip(clip, count, points, codes);
+    if (result == count) {
+        out->all_inside = true;
+        return true;
+    }
+    if (result == 0) return false;
+    out->solid = solid_face(rendition);
+    if (!out->solid) {
+        if (pattern_draws_nothing(rendition)) return false;
+        out->pattern = pattern_source(rendition);
+    }
+    return true;
+}
+
+// A colorized strip: colors[i] for triangle i, or colors[0] for all when
+// single.
+template <class Edge>
+inline void split_colorized_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
+                                  const QK_RGB32* colors, bool single, Inside_Targets<Colorized_2DI_Action> inside,
+                                  const Drawer_Pair<Edge>& drawers) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    Outcode_Buffer codes(count);
+    Split_Start start;
+    if (!start_split(renderer, rendition, count, points, codes.data(), &start)) return;
+    if (start.all_inside) return inside.whole(owner, rendition, count, points, colors, single);
+
+    const Crossing_Drawer<Edge> cross(drawers, start.solid, start.pattern);
+    const int32_t origin[2] = {renderer->window_origin_x, renderer->window_origin_y};
+    const auto color_of = [&](int t) { return single ? colors : colors + t; };
+    split_strip(
+        count, codes.data(),
+        [&](int first, int triangles) {
+            inside.run(owner, rendition, triangles + 2, points + first, color_of(first), single);
+        },
+        [&](int t) { cross(owner, rendition, points + t, color_of(t), origin); });
+}
+
+// Near-flat colors: red, green and blue within 3 (the opaque kinds), or all
+// four bytes within 3 (the blended ones, whose alpha is interpolated too).
+struct Near_RGB {
+    static bool near(QK_RGB32 a, QK_RGB32 b) { return colors_near(a, b); }
+};
+struct Near_RGBA {
+    static bool near(QK_RGB32 a, QK_RGB32 b) {
+        auto within = [](uint8_t x, uint8_t y) { return uint32_t(int32_t(x) - int32_t(y) + 3) <= 6u; };
+        return within(a.b, b.b) && within(a.g, b.g) && within(a.r, b.r) && within(a.a, b.a);
+    }
+};
+
+// The drawers of a gouraud strip: the shaded pair, and the one-color pair for
+// near-flat triangles.
+template <class Edge, class Flat_Edge>
+struct Gouraud_Drawers {
+    Drawer_Pair<Edge> shaded;
+    Drawer_Pair<Flat_Edge> flat;
+};
+
+// A gouraud strip: colors[k] for point k. A crossing triangle whose first
+// and second, and second and third, colors are near is drawn flat in its
+// first color by the one-color drawers. pick() gives the drawers, asked only
+// when the strip has triangles that cross.
+template <class Near, class Pick>
+inline void split_gouraud_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
+                                const QK_RGB32* colors, Inside_Targets<Gouraud_2DI_Action> inside, Pick&& pick) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    Outcode_Buffer codes(count);
+    Split_Start start;
+    if (!start_split(renderer, rendition, count, points, codes.data(), &start)) return;
+    if (start.all_inside) return inside.whole(owner, rendition, count, points, colors);
+
+    const auto drawers = pick();
+    const Crossing_Drawer cross(drawers.shaded, start.solid, start.pattern);
+    const Crossing_Drawer cross_flat(drawers.flat, start.solid, start.pattern);
+    const int32_t origin[2] = {renderer->window_origin_x, renderer->window_origin_y};
+    split_strip(
+        count, codes.data(),
+        [&](int first, int triangles) {
+            inside.run(owner, rendition, triangles + 2, points + first, colors + first);
+        },
+        [&](int t) {
+            const QK_RGB32* c = colors + t;
+            if (Near::near(c[0], c[1]) && Near::near(c[1], c[2])) cross_flat(owner, rendition, points + t, c, origin);
+            else cross(owner, rendition, points + t, c, origin);
+        });
+}
+
+// --- entries -------------------------------------------------------------------------------------
+
+// Triangle walks need three points; a shorter or negative count draws
+// nothing, before any array is read.
+inline bool too_few_points(int count) { return count < 3; }
+
+// A 2D entry rounds x, y and z and hands the points to its 2DI entry.
+template <class Entry, class... Rest>
+inline void round_and_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
+                           Entry entry, Rest... rest) {
+    Point_Buffer buffer(count);
+    round_points_to_dci(points, count, buffer.data());
+    entry(owner, rendition, count, buffer.data(), rest...);
+}
+
+// The whole strip through the DCI record the establish installed.
+inline void through_colorized_record(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                     const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
+    qk_call_action<Colorized_2DI_Action>(owner, A_DCI_COLORIZED_POLYTRIANGLE, rendition, count, points, colors,
+                                         single);
+}
+inline void through_gouraud_record(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
+                                   const QK_RGB32* colors) {
+    qk_call_action<Gouraud_2DI_Action>(owner, A_DCI_GOURAUD_POLYTRIANGLE, rendition, count, points, colors);
+}
+
+// A strip drawn as its edges is a set of clipped polylines, which this driver
+// does not draw yet; until it does, the host's own action of the record
+// draws the strip, with the arguments it came with.
+inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
+                             const QK_RGB32* colors, bool single) {
+    QN_Standard_Draw_2DI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
+}
+inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
+                             const QK_RGB32* colors) {
+    QN_Standard_Draw_2DI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
+}
+
+}  // namespace front_rgb32
