@@ -345,11 +345,14 @@ struct Gouraud_Index {
     const QK_Color_Cube* cube;
     Color_DDA_3 dda = {};
     explicit Gouraud_Index(const QK_Color_Cube& c) : cube(&c) {}
+    // The scales come from the host's cube description, so the products
+    // wrap rather than overflow.
+    static int32_t scaled(uint8_t channel, int32_t scale) { return int32_t(uint32_t(channel) * uint32_t(scale)); }
     void seed(QK_RGB32 from, QK_RGB32 to, int32_t n) {
-        const int32_t a[3] = {int32_t(from.r) * cube->red_scale, int32_t(from.g) * cube->green_scale,
-                              int32_t(from.b) * cube->blue_scale};
-        const int32_t b[3] = {int32_t(to.r) * cube->red_scale, int32_t(to.g) * cube->green_scale,
-                              int32_t(to.b) * cube->blue_scale};
+        const int32_t a[3] = {scaled(from.r, cube->red_scale), scaled(from.g, cube->green_scale),
+                              scaled(from.b, cube->blue_scale)};
+        const int32_t b[3] = {scaled(to.r, cube->red_scale), scaled(to.g, cube->green_scale),
+                              scaled(to.b, cube->blue_scale)};
         color_dda_3_seed(&dda, a, b, n);
     }
     void hold(QK_RGB32 c) { seed(c, c, 1); }

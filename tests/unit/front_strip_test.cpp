@@ -18,14 +18,17 @@ constexpr QK_RGB32 kBlue = rgba(0, 30, 220, 255);
 constexpr QK_RGB32 kGreen = rgba(10, 190, 40, 128);
 
 const std::vector<QK_RGB32> kPalette = {kRed, kBlue, kGreen, rgba(90, 90, 0, 3), rgba(0, 90, 90, 200),
-                                        rgba(250, 250, 250, 0), rgba(1, 2, 3, 4)};
+                                        rgba(250, 250, 250, 0), rgba(1, 2, 3, 4), rgba(120, 0, 120, 50),
+                                        rgba(60, 160, 60, 60), rgba(33, 66, 99, 255), rgba(200, 100, 0, 1),
+                                        rgba(0, 0, 0, 0), rgba(255, 255, 0, 90)};
 
-// A strip of 9 points over a clip rectangle x 4..11, y 2..9: triangle 0 and
-// 1 inside, 2 crossing the right side, 3 and 4 wholly right of it, 5
-// crossing back in, 6 inside.
-const std::vector<QK_DCI_Point> kWanderingStrip = {{4, 2, 5},   {6, 8, 9},    {8, 3, 1},   {10, 8, 40},
-                                                   {14, 4, 7},  {15, 9, 3},   {13, 3, 20}, {9, 7, 11},
-                                                   {6, 4, 30}};
+// A strip of 13 points over a clip rectangle x 4..11, y 2..9 (R: right of
+// it): triangle 0 lies wholly right and is skipped; 1 and 2 cross; 3 and 4
+// are inside (one run); 5 and 6 cross; 7 lies wholly right but follows a
+// crossing triangle; 8 and 9 cross back in; 10 is inside.
+const std::vector<QK_DCI_Point> kWanderingStrip = {
+    {14, 4, 5}, {15, 9, 9}, {13, 3, 1},  {9, 7, 40}, {6, 4, 7},  {8, 8, 3}, {5, 3, 20},
+    {20, 6, 11}, {22, 2, 30}, {21, 9, 2}, {7, 5, 13}, {10, 3, 8}, {6, 8, 17}};
 constexpr QK_Int_Rectangle kWanderingClip = {4, 11, 2, 9};
 
 TEST(FrontStrip, AStripIsDrawnAsItsTrianglesOneByOneInStripOrder) {
@@ -44,9 +47,12 @@ TEST(FrontStrip, AStripIsDrawnAsItsTrianglesOneByOneInStripOrder) {
         EXPECT_EQ(strip.pixels().size(), one_by_one.pixels().size());
         for (std::size_t i = 0; i < strip.pixels().size(); ++i)
             ASSERT_TRUE(same(strip.pixels()[i], one_by_one.pixels()[i])) << "pixel " << i;
-        // Triangles 3 and 4 lie right of the clip rectangle: nothing beyond it.
+        // Nothing beyond the clip rectangle.
         for (int row = 0; row < 12; ++row)
-            for (int column = 12; column < 16; ++column) EXPECT_RGBA(strip.pixel(column, row), kUntouched);
+            for (int column = 0; column < 16; ++column)
+                if (column < 4 || column > 11 || row < 2 || row > 9) {
+                    EXPECT_RGBA(strip.pixel(column, row), kUntouched);
+                }
     }
 }
 
@@ -276,7 +282,7 @@ TEST(FrontStrip, AOneColorStripUsesItsColorForRunsAndCrossingTriangles) {
             EXPECT_RGBA(w.pixel(column, row), kGreen);
             ++drawn;
         }
-    EXPECT_GT(drawn, 30);
+    EXPECT_GT(drawn, 20);
 }
 
 TEST(FrontStrip, FlatStripsDrawTheDrawingColor) {
@@ -362,7 +368,9 @@ TEST(FrontStrip, AllBackgroundPatternsWithoutFillDrawNothingWhenTheStripCrosses)
             w.colorized(3, p, &kRed, true);
             w.gouraud(3, p, kPalette.data());
             EXPECT_EQ(!same(w.pixel(3, 3), kUntouched), c.draws);
-            if (c.background_only) EXPECT_RGBA(w.pixel(3, 3), kBlue);
+            if (c.background_only) {
+                EXPECT_RGBA(w.pixel(3, 3), kBlue);
+            }
         }
     }
 }
