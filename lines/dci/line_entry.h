@@ -79,8 +79,8 @@ inline bool has_segments(int count, const QK_DCI_Point* points) { return count >
 
 // Everything a walk needs before it addresses a pixel.
 inline bool walkable(const Raster_Renderer* r, int32_t pixel_bytes, bool depth, bool masked, int count,
-                     const QK_DCI_Point* points, const void* colors) {
-    if (!has_color_buffer(r, pixel_bytes) || !has_segments(count, points) || !colors) return false;
+                     const QK_DCI_Point* points) {
+    if (!has_color_buffer(r, pixel_bytes) || !has_segments(count, points)) return false;
     if (depth && !has_depth_buffer(r)) return false;
     if (masked && !has_mask_for_buffer(r)) return false;
     return points_in_buffer(r, count, points);

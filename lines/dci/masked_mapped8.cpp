@@ -32,7 +32,7 @@ Row_Step color_row_step(const Raster_Renderer* r) {
 void draw_dci_polyline_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                       const QK_DCI_Point* points) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!walkable(r, kPixelBytes, false, true, count, points, points)) return;
+    if (!walkable(r, kPixelBytes, false, true, count, points)) return;
     const Cursors cursors(r, color_row_step(r));
     const Flat_Index index{drawing_index(rendition)};
     if (merge_control_in_force(r, rendition))
@@ -45,7 +45,7 @@ void draw_dci_polyline_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition
 void draw_dci_polyline_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
                                         Masked_Depth_Cursor* cursor, const uint8_t* index, const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!cursor || !index || !step || !walkable(r, kPixelBytes, true, true, count, points, index)) return;
+    if (!cursor || !index || !step || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::As_Walked, Depth_Less_Equal>(r, count, points, Cursors_Z(r, *step, cursor),
                                                        Flat_Index{*index}, Store_Pixel{}, kOneIndex);
 }
@@ -55,7 +55,7 @@ void draw_dci_polyline_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg, int co
 void draw_dci_colorized_polyline_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg, int count,
                                                   const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!walkable(r, kPixelBytes, true, true, count, points, colors)) return;
+    if (!colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     const Row_Step step = row_step_of(r, kPixelBytes);
     Masked_Depth_Cursor cursor = {};
     walk_dci_colorized_polyline_masked_mapped8_z(owner, count, points, colors, single, &cursor, &step);
@@ -65,7 +65,7 @@ void walk_dci_colorized_polyline_masked_mapped8_z(QK_Owner owner, int count, con
                                                   const QK_RGB32* colors, bool single, Masked_Depth_Cursor* cursor,
                                                   const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!cursor || !step || !walkable(r, kPixelBytes, true, true, count, points, colors)) return;
+    if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::As_Walked, Depth_Less_Equal, Phase_From_Walk>(
         r, count, points, Cursors_Z(r, *step, cursor), Candidate_Index(r->color_cube), Store_Pixel{},
         Segment_Colors{colors, single});
@@ -77,7 +77,7 @@ void walk_dci_colorized_polyline_masked_mapped8_z(QK_Owner owner, int count, con
 void draw_dci_gouraud_polyline_masked_mapped8(QK_Owner owner, QK_Rendition_Arg, int count,
                                               const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!walkable(r, kPixelBytes, false, true, count, points, colors)) return;
+    if (!colors || !walkable(r, kPixelBytes, false, true, count, points)) return;
     const Row_Step step = color_row_step(r);
     Masked_Pixel_Cursor cursor = {};
     walk_dci_gouraud_polyline_masked_mapped8(owner, count, points, colors, &cursor, &step);
@@ -87,7 +87,7 @@ void walk_dci_gouraud_polyline_masked_mapped8(QK_Owner owner, int count, const Q
                                               const QK_RGB32* colors, Masked_Pixel_Cursor* cursor,
                                               const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!cursor || !step || !walkable(r, kPixelBytes, false, true, count, points, colors)) return;
+    if (!cursor || !step || !colors || !walkable(r, kPixelBytes, false, true, count, points)) return;
     walk_with<Last_Depth::Accumulated, No_Depth, Phase_From_Walk>(
         r, count, points, Cursors(r, *step, cursor), Gouraud_Index(r->color_cube), Store_Pixel{},
         Point_Colors<Last_Color::Accumulated>{colors});
@@ -96,7 +96,7 @@ void walk_dci_gouraud_polyline_masked_mapped8(QK_Owner owner, int count, const Q
 void draw_dci_gouraud_polyline_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg, int count,
                                                 const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!walkable(r, kPixelBytes, true, true, count, points, colors)) return;
+    if (!colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     const Row_Step step = row_step_of(r, kPixelBytes);
     Masked_Depth_Cursor cursor = {};
     walk_dci_gouraud_polyline_masked_mapped8_z(owner, count, points, colors, &cursor, &step);
@@ -106,7 +106,7 @@ void walk_dci_gouraud_polyline_masked_mapped8_z(QK_Owner owner, int count, const
                                                 const QK_RGB32* colors, Masked_Depth_Cursor* cursor,
                                                 const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!cursor || !step || !walkable(r, kPixelBytes, true, true, count, points, colors)) return;
+    if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::Accumulated, Depth_Less_Equal, Phase_From_Walk>(
         r, count, points, Cursors_Z(r, *step, cursor), Gouraud_Index(r->color_cube), Store_Pixel{},
         Point_Colors<Last_Color::Accumulated>{colors});

@@ -47,7 +47,7 @@ void draw_dci_colorized_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg r
 void draw_dci_gouraud_polyline_masked_rgb32(QK_Owner owner, int count, const QK_DCI_Point* points,
                                             const QK_RGB32* colors) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!walkable(r, kPixelBytes, false, true, count, points, colors)) return;
+    if (!colors || !walkable(r, kPixelBytes, false, true, count, points)) return;
     const Row_Step step = color_row_step(r);
     Masked_Pixel_Cursor cursor = {};
     walk_dci_gouraud_polyline_masked_rgb32(owner, count, points, colors, &cursor, &step);
@@ -58,7 +58,7 @@ void walk_dci_gouraud_polyline_masked_rgb32(QK_Owner owner, int count, const QK_
                                             const QK_RGB32* colors, Masked_Pixel_Cursor* cursor,
                                             const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!cursor || !step || !walkable(r, kPixelBytes, false, true, count, points, colors)) return;
+    if (!cursor || !step || !colors || !walkable(r, kPixelBytes, false, true, count, points)) return;
     walk_with<Last_Depth::Accumulated, No_Depth>(r, count, points, Cursors(r, *step, cursor), Gouraud_Word{},
                                                  Store_Pixel{}, Point_Colors<Last_Color::Accumulated>{colors});
 }
@@ -69,7 +69,7 @@ void walk_dci_gouraud_polyline_masked_rgb32(QK_Owner owner, int count, const QK_
 void draw_dci_colorized_polyline_masked_rgb32_z(QK_Owner owner, int count, const QK_DCI_Point* points,
                                                 const QK_RGB32* colors, bool single) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!walkable(r, kPixelBytes, true, true, count, points, colors)) return;
+    if (!colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     const Row_Step step = row_step_of(r, kPixelBytes);
     Masked_Depth_Cursor cursor = {};
     walk_dci_colorized_polyline_masked_rgb32_z(owner, count, points, colors, single, &cursor, &step);
@@ -79,7 +79,7 @@ void walk_dci_colorized_polyline_masked_rgb32_z(QK_Owner owner, int count, const
                                                 const QK_RGB32* colors, bool single, Masked_Depth_Cursor* cursor,
                                                 const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!cursor || !step || !walkable(r, kPixelBytes, true, true, count, points, colors)) return;
+    if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::As_Walked, Depth_Less_Equal>(r, count, points, Cursors_Z(r, *step, cursor), Flat_Word{},
                                                        Store_Pixel{}, Segment_Colors{colors, single});
 }
@@ -88,7 +88,7 @@ void draw_dci_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition
                                       const QK_DCI_Point* points) {
     const Raster_Renderer* r = renderer_of(owner);
     const QK_RGB32 color = drawing_color(rendition);
-    if (!walkable(r, kPixelBytes, true, true, count, points, &color)) return;
+    if (!walkable(r, kPixelBytes, true, true, count, points)) return;
     const Row_Step step = row_step_of(r, kPixelBytes);
     Masked_Depth_Cursor cursor = {};
     walk_dci_polyline_masked_rgb32_z(owner, count, points, &cursor, &color, &step);
@@ -97,7 +97,7 @@ void draw_dci_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition
 void walk_dci_polyline_masked_rgb32_z(QK_Owner owner, int count, const QK_DCI_Point* points,
                                       Masked_Depth_Cursor* cursor, const QK_RGB32* color, const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!cursor || !step || !walkable(r, kPixelBytes, true, true, count, points, color)) return;
+    if (!cursor || !step || !color || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::As_Walked, Depth_Less_Equal>(r, count, points, Cursors_Z(r, *step, cursor), Flat_Word{},
                                                        Store_Pixel{}, Segment_Colors{color, true});
 }
@@ -105,7 +105,7 @@ void walk_dci_polyline_masked_rgb32_z(QK_Owner owner, int count, const QK_DCI_Po
 void draw_dci_gouraud_polyline_masked_rgb32_z(QK_Owner owner, int count, const QK_DCI_Point* points,
                                               const QK_RGB32* colors) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!walkable(r, kPixelBytes, true, true, count, points, colors)) return;
+    if (!colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     const Row_Step step = row_step_of(r, kPixelBytes);
     Masked_Depth_Cursor cursor = {};
     walk_dci_gouraud_polyline_masked_rgb32_z(owner, count, points, colors, &cursor, &step);
@@ -115,7 +115,7 @@ void walk_dci_gouraud_polyline_masked_rgb32_z(QK_Owner owner, int count, const Q
                                               const QK_RGB32* colors, Masked_Depth_Cursor* cursor,
                                               const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!cursor || !step || !walkable(r, kPixelBytes, true, true, count, points, colors)) return;
+    if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::Accumulated, Depth_Less_Equal>(r, count, points, Cursors_Z(r, *step, cursor),
                                                          Gouraud_Word{}, Store_Pixel{},
                                                          Point_Colors<Last_Color::Accumulated>{colors});

@@ -51,7 +51,7 @@ void draw_dci_colorized_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg renditio
 void draw_dci_colorized_polyline_rgb32_merge(QK_Owner owner, int count, const QK_DCI_Point* points,
                                              const QK_RGB32* colors, bool single) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!walkable(r, kPixelBytes, false, false, count, points, colors)) return;
+    if (!colors || !walkable(r, kPixelBytes, false, false, count, points)) return;
     colorized_walk(r, count, points, colors, single, Rgb32_Merge_Rule(r));
 }
 

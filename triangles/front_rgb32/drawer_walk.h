@@ -273,7 +273,7 @@ struct Blend_Shaded {
     static Blend_Shaded of(const Record& rec) {
         return {rec.pattern.background};
     }
-    void write(QK_RGB32* p, uint32_t word) const { *p = blend_rgb32(rgb32_from_word(word), *p); }
+    void write(QK_RGB32* p, uint32_t word) const { *p = blend_rgb32_keep_alpha(rgb32_from_word(word), *p); }
     void write_background(QK_RGB32* p) const { *p = background; }
 };
 

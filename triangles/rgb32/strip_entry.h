@@ -1,11 +1,11 @@
 // What the strip entries of the 32-bit buffer share around the walk: the
 // tests of their chains, the checks made before a worker draws, the DC point
-// conversion and the per-call set-up of the walk.
+// conversion and the per-call set-up of the walk. The checks common to both
+// color buffers are in triangles/strip_entry.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "core/mask_cache.h"
 #include "core/raster_renderer.h"
@@ -13,124 +13,36 @@
 #include "raster/cursors.h"
 #include "raster/rounding.h"
 #include "triangles/rgb32/strip_walk.h"
+#include "triangles/strip_entry.h"
 
 namespace rgb32_strips {
 
-inline const Raster_Renderer* renderer_of(QK_Owner owner) { return as_raster_renderer(owner); }
-
-// --- buffers -------------------------------------------------------------------------
-
-inline bool image_usable(const QK_Shared_Image& image) {
-    return image && image->rows_by_buffer_row != nullptr && image->width > 0 && image->height > 0;
-}
-
-inline bool covers_color_buffer(const QK_Shared_Image& image, const Raster_Renderer* r) {
-    return image_usable(image) && image->width >= r->Color_Buffer->width && image->height >= r->Color_Buffer->height;
-}
+using strip_walk::convert_and_draw;
+using strip_walk::covers_color_buffer;
+using strip_walk::depth_switched_off;
+using strip_walk::drawing_color;
+using strip_walk::Face_Path;
+using strip_walk::face_path;
+using strip_walk::face_depth_offset;
+using strip_walk::face_pattern_unsupported;
+using strip_walk::has_depth_buffer;
+using strip_walk::has_mask_for_buffer;
+using strip_walk::image_usable;
+using strip_walk::kSolidPattern;
+using strip_walk::kUserPattern;
+using strip_walk::Point_Buffer;
+using strip_walk::point_in_buffer;
+using strip_walk::points_in_buffer;
+using strip_walk::ready_to_draw;
+using strip_walk::renderer_of;
+using strip_walk::round_xy_to_dci;
+using strip_walk::strip_edges_requested;
+using strip_walk::transparency_requested;
+using strip_walk::user_pattern_usable;
+using strip_walk::with_face_path;
 
 // No establish yet, or an empty image: nothing can be drawn.
 inline bool has_color_buffer(const Raster_Renderer* r) { return image_usable(r->Color_Buffer); }
-
-inline bool has_depth_buffer(const Raster_Renderer* r) { return covers_color_buffer(r->Depth_Buffer, r); }
-
-inline bool has_mask_for_buffer(const Raster_Renderer* r) {
-    const Frame_Buffer_Mask* mask = r->mask_cache ? r->mask_cache->head : nullptr;
-    return mask != nullptr && covers_color_buffer(mask->mask_image, r);
-}
-
-// The host promises DC and DCI points inside the clip rectangle; a point
-// outside the color buffer would address memory beyond it, so such a call is
-// handed back to the host instead.
-inline bool point_in_buffer(const Raster_Renderer* r, int64_t x, int64_t y) {
-    const int64_t column = x - r->window_origin_x;
-    const int64_t row = y - r->window_origin_y;
-    return column >= 0 && column < r->Color_Buffer->width && row >= 0 && row < r->Color_Buffer->height;
-}
-
-inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_DCI_Point* points) {
-    for (int i = 0; i < count; ++i)
-        if (!point_in_buffer(r, points[i].x, points[i].y)) return false;
-    return true;
-}
-
-inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_Point* points) {
-    for (int i = 0; i < count; ++i)
-        if (!point_in_buffer(r, round_float_coordinate(points[i].x), round_float_coordinate(points[i].y)))
-            return false;
-    return true;
-}
-
-// --- the rendition's requests ------------------------------------------------------------
-
-inline bool transparency_requested(QK_Rendition_Arg r) {
-    return ((*r)->mode->advanced_options & QK_ADVANCED_TRANSPARENCY) != 0;
-}
-inline bool strip_edges_requested(QK_Rendition_Arg r) {
-    return ((*r)->mode->advanced_options & QK_ADVANCED_STRIP_EDGES) != 0;
-}
-inline bool depth_switched_off(QK_Rendition_Arg r) { return (*r)->clip->depth_flag == 0; }
-inline int32_t face_depth_offset(QK_Rendition_Arg r) { return (*r)->face->depth_offset; }
-inline QK_RGB32 drawing_color(QK_Rendition_Arg r) { return (*r)->color->color; }
-
-inline bool user_pattern_usable(const User_Pattern* p) {
-    return p != nullptr && p->bits != nullptr && p->width >= 1 && p->height >= 1 &&
-           int64_t(p->bytes_per_row) >= (int64_t(p->width) + 7) / 8;
-}
-
-constexpr Face_Pattern_Id kSolidPattern = 64;
-constexpr Face_Pattern_Id kUserPattern = 74;
-
-// A pattern the driver cannot draw goes to the host: ids outside 0 to 74, and
-// a user pattern that cannot hold its own size.
-inline bool face_pattern_unsupported(QK_Rendition_Arg r) {
-    const Face_Pattern_Id id = (*r)->face->face_pattern;
-    if (id < 0 || id > kUserPattern) return true;
-    if (id == kUserPattern) return !user_pattern_usable((*r)->face->user_pattern);
-    if (id == kSolidPattern && ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) == 0) return false;
-    return QUARROW.built_in_patterns == nullptr || QUARROW.built_in_patterns[id] == nullptr;
-}
-
-enum class Face_Path { Solid, Pattern_With_Background, Pattern_Only, Nothing };
-
-// The solid path, or the pattern the call draws with. Without the background,
-// a pattern that is all background (0, or the solid one inverted) has nothing
-// to draw.
-inline Face_Path face_path(QK_Rendition_Arg r, Pattern_Source& source) {
-    const Face_Pattern_Id id = (*r)->face->face_pattern;
-    const uint32_t flags = (*r)->mode->pattern_flags;
-    const bool invert = (flags & QK_PATTERN_INVERT) != 0;
-    const bool fill = (flags & QK_PATTERN_FILL_BACKGROUND) != 0;
-    if (id == kSolidPattern && !invert) return Face_Path::Solid;
-    if (!fill && ((id == 0 && !invert) || (id == kSolidPattern && invert))) return Face_Path::Nothing;
-    if (id == kUserPattern) {
-        const User_Pattern* user = (*r)->face->user_pattern;
-        source.bits = user->bits;
-        source.width = user->width;
-        source.height = user->height;
-        source.bytes_per_row = user->bytes_per_row;
-    } else {
-        source.bits = QUARROW.built_in_patterns[id];
-        source.width = 8;
-        source.height = 8;
-        source.bytes_per_row = 1;
-    }
-    source.origin_x = (*r)->mode->pattern_origin_x;
-    source.origin_y = (*r)->mode->pattern_origin_y;
-    source.invert = invert ? 0xFF : 0x00;
-    source.fill = fill;
-    return fill ? Face_Path::Pattern_With_Background : Face_Path::Pattern_Only;
-}
-
-// Runs run.operator()<Pattern>() for the call's face path.
-template <class Run>
-inline void with_face_path(Face_Path path, Run&& run) {
-    switch (path) {
-    case Face_Path::Solid: run.template operator()<Solid>(); return;
-    case Face_Path::Pattern_With_Background: run.template operator()<Patterned<true>>(); return;
-    case Face_Path::Pattern_Only: run.template operator()<Patterned<false>>(); return;
-    case Face_Path::Nothing: return;
-    }
-}
 
 // The renderer's depth options, as a depth rule.
 template <class Run>
@@ -159,78 +71,10 @@ inline void with_depth_write_flag(const Raster_Renderer* r, Run&& run) {
     else run.template operator()<Depth_Rule<2, false>>();
 }
 
-// --- before a worker draws --------------------------------------------------------------
-
-// A worker draws only a strip of at least one triangle, with the buffers its
-// path reads, and whose points lie in the color buffer; a strip reaching
-// outside goes to the host's action with the arguments unchanged. False when
-// the call is finished without drawing.
-template <class Standard, class... Rest>
-inline bool ready_to_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                          bool depth, bool masked, Standard standard, Rest... rest) {
-    const Raster_Renderer* r = renderer_of(owner);
-    if (count < 3) return false;
-    if (depth && !has_depth_buffer(r)) return false;
-    if (masked && !has_mask_for_buffer(r)) return false;
-    if (!points_in_buffer(r, count, points)) {
-        standard(owner, rendition, count, points, rest...);
-        return false;
-    }
-    return true;
-}
-
 inline Strip_Frame strip_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool depth, bool masked) {
-    const Raster_Renderer* r = renderer_of(owner);
-    Strip_Frame f;
-    f.owner = owner;
-    f.rendition = rendition;
-    f.renderer = r;
-    f.color_rows = r->Color_Buffer->rows_by_buffer_row;
-    f.depth_rows = depth ? r->Depth_Buffer->rows_by_buffer_row : nullptr;
-    f.origin_x = r->window_origin_x;
-    f.origin_y = r->window_origin_y;
+    Strip_Frame f = strip_walk::walk_frame<Strip_Frame>(owner, rendition, depth, masked, int32_t(sizeof(QK_RGB32)));
     f.pattern.background = (*rendition)->color->pattern_background;
-    if (masked) f.row_step = row_step_of(r, int32_t(sizeof(QK_RGB32)));
     return f;
-}
-
-// --- DC points ------------------------------------------------------------------------------
-
-// Up to 64 points on the stack, more on the heap.
-class Point_Buffer {
-public:
-    explicit Point_Buffer(int count) {
-        if (count > kInline) heap_.reset(new QK_DCI_Point[std::size_t(count)]);
-    }
-    QK_DCI_Point* data() { return heap_ ? heap_.get() : inline_; }
-
-private:
-    static constexpr int kInline = 64;
-    QK_DCI_Point inline_[kInline];
-    std::unique_ptr<QK_DCI_Point[]> heap_;
-};
-
-// The workers without depth never read z.
-inline void round_xy_to_dci(const QK_Point* points, int count, QK_DCI_Point* out) {
-    for (int i = 0; i < count; ++i)
-        out[i] = QK_DCI_Point{round_float_coordinate(points[i].x), round_float_coordinate(points[i].y), 0};
-}
-
-// A DC entry rounds its points and hands them to its DCI worker; points that
-// round outside the color buffer send the call to the host's DC action as it
-// came.
-template <bool Depth, class Worker, class Standard, class... Rest>
-inline void convert_and_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
-                             Worker worker, Standard standard, Rest... rest) {
-    if (count < 3) return;
-    Point_Buffer buffer(count);
-    if constexpr (Depth) round_points_to_dci(points, count, buffer.data());
-    else round_xy_to_dci(points, count, buffer.data());
-    if (!points_in_buffer(renderer_of(owner), count, buffer.data())) {
-        standard(owner, rendition, count, points, rest...);
-        return;
-    }
-    worker(owner, rendition, count, buffer.data(), rest...);
 }
 
 // --- strips drawn as their edges ----------------------------------------------------------

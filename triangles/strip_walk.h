@@ -1,0 +1,582 @@
+// The one triangle-strip walk of both color buffers.
+//
+// Every DC and DCI strip worker, 32-bit or 8-bit, draws through `walk_strip`
+// and `draw_triangle` below: the strip order, the sort on y, the 16.16 edges,
+// the left and right rules, the rows, the spans and their narrow forms, the
+// face patterns and the depth test. What the workers differ in is a policy,
+// chosen at compile time, so that a pixel loop never asks which variant it
+// belongs to:
+//   Shade       - the interpolated channels: what a vertex seeds, how a span
+//                 re-derives them, what a pixel is handed
+//   Depth       - no depth, or a depth test with or without writing
+//   Target      - row addressing (the row table, or cursors through the
+//                 mask) for a pixel format
+//   Pattern     - solid, or a face pattern with or without its background
+//   Narrow      - which spans of widths 1 and 2 take their values from the
+//                 edges instead of re-deriving them
+//   Depth_Parts - how a span reads the edges' integer depths
+//   Rule        - what a pixel becomes (stored, dithered, blended, merged),
+//                 chosen per triangle; a rule may fix something per row
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "core/raster_renderer.h"
+#include "quarrowkit.h"
+#include "raster/cursors.h"
+#include "raster/fixed_point.h"
+#include "raster/pixel_rules.h"
+
+namespace strip_walk {
+
+// What a patterned call keeps of the face pattern, whatever its buffer; each
+// family adds its own background (a color word or a palette index).
+struct Pattern_Bits {
+    const uint8_t* bits = nullptr;
+    int32_t width = 8;
+    int32_t height = 8;
+    int32_t bytes_per_row = 1;
+    int32_t origin_x = 0;
+    int32_t origin_y = 0;
+    uint8_t invert = 0;  // 0xFF when the pattern is read complemented
+    bool fill = false;
+};
+
+// Everything a worker fixes once per call.
+template <class Source>
+struct Walk_Frame {
+    QK_Owner owner = nullptr;
+    QK_Rendition_Arg rendition = nullptr;
+    const Raster_Renderer* renderer = nullptr;
+    uint8_t* const* color_rows = nullptr;
+    uint8_t* const* depth_rows = nullptr;
+    int32_t origin_x = 0;
+    int32_t origin_y = 0;
+    Source pattern;
+    Row_Step row_step = {0, 0, 0};  // the masked targets only
+};
+
+// A triangle vertex in strip order; z already carries the face depth offset.
+struct Strip_Vertex {
+    int32_t x, y, z;
+    QK_RGB32 color;
+};
+
+// --- shades --------------------------------------------------------------------------
+// A shade with channels provides
+//   edge_channel(renderer, color, i): the vertex value an edge interpolates;
+//   span_channel(l, r, width, narrow, start, step): a span's walk of it;
+//   color(channels): what the pixel rule is handed.
+
+// One color per triangle, held by the pixel rule.
+struct Flat_Shade {
+    static constexpr int channels = 0;
+    static int32_t edge_channel(const Raster_Renderer*, QK_RGB32, int) { return 0; }
+    static void span_channel(int32_t, int32_t, int32_t, bool, int32_t& start, int32_t& step) { start = step = 0; }
+    static uint32_t color(const int32_t*) { return 0; }
+};
+
+// --- depth rules -----------------------------------------------------------------------
+
+struct No_Depth {
+    static constexpr bool enabled = false;
+    static constexpr bool writes = false;
+    static bool passes(uint16_t, uint16_t) { return true; }
+};
+
+// Mode 1 less, 5 greater, anything else less-or-equal; Write stores the depth
+// of a passing pixel.
+template <int Mode, bool Write>
+struct Depth_Rule {
+    static constexpr bool enabled = true;
+    static constexpr bool writes = Write;
+    static bool passes(uint16_t depth, uint16_t stored) {
+        if constexpr (Mode == 1) return depth < stored;
+        else if constexpr (Mode == 5) return depth > stored;
+        else return depth <= stored;
+    }
+};
+
+// The fixed rule of the paths that do not read the renderer's depth options.
+using Depth_Less_Equal = Depth_Rule<2, true>;
+
+// How a span restarts the depth from its edges. The integer depth of a
+// 17.15 edge is read either as the signed value (value >> 15) or truncated
+// to 16 bits first; the two differ once a face depth offset takes a vertex
+// below 0, where the truncated form interpolates from 0xFFFF.
+struct Signed_Depth_Parts {
+    static int32_t integer_part(int32_t value) { return value >> 15; }
+};
+struct U16_Depth_Parts {
+    static int32_t integer_part(int32_t value) { return int32_t(uint16_t(value >> 15)); }
+};
+
+// Which solid spans take widths 1 and 2 from the edges themselves: those of
+// the unmasked workers only, or those of the masked ones as well. Patterned
+// spans always re-derive their steps.
+struct Narrow_Spans_Unmasked_Solid {
+    template <class Pattern, class Target>
+    static constexpr bool applies = !Pattern::patterned && !Target::masked;
+};
+struct Narrow_Spans_Solid {
+    template <class Pattern, class Target>
+    static constexpr bool applies = !Pattern::patterned;
+};
+
+// --- targets ---------------------------------------------------------------------------
+// A pixel format provides the pixel type and the masked cursor routines of
+// its buffer (row_cursor_at, row_up, offset).
+
+// Rows straight from the images' row tables; the next row up is the next
+// entry of the table.
+template <class Format, bool Depth>
+struct Row_Table_Target {
+    static constexpr bool masked = false;
+    using Pixel = typename Format::Pixel;
+
+    struct Row {
+        Pixel* color;
+        uint16_t* depth;
+        int32_t index;  // buffer row
+    };
+
+    struct Cursor {
+        Pixel* color;
+        uint16_t* depth_value;
+        static constexpr bool is_masked() { return false; }
+        Pixel* pixel() const { return color; }
+        uint16_t* depth() const { return depth_value; }
+        void next() {
+            ++color;
+            if constexpr (Depth) ++depth_value;
+        }
+    };
+
+    template <class Frame>
+    static void place(const Frame& f, Row& r, int32_t index) {
+        r.index = index;
+        r.color = reinterpret_cast<Pixel*>(f.color_rows[index]);
+        if constexpr (Depth) r.depth = reinterpret_cast<uint16_t*>(f.depth_rows[index]);
+        else r.depth = nullptr;
+    }
+    template <class Frame>
+    static Row row_at(const Frame& f, int32_t index) {
+        Row r;
+        place(f, r, index);
+        return r;
+    }
+    template <class Frame>
+    static void next_row(const Frame& f, Row& r) {
+        place(f, r, r.index + 1);
+    }
+    static Cursor span_at(const Row& r, int32_t column) {
+        return Cursor{r.color + column, Depth ? r.depth + column : nullptr};
+    }
+};
+
+// Rows through the mask: a row cursor placed once per triangle at column 0
+// of its first row and moved one row up by taking the row step away.
+template <class Format, bool Depth>
+struct Mask_Cursor_Target {
+    static constexpr bool masked = true;
+    using Pixel = typename Format::Pixel;
+    using Row_Cursor = std::conditional_t<Depth, Masked_Depth_Cursor, Masked_Pixel_Cursor>;
+
+    struct Row {
+        Row_Cursor cursor;
+        int32_t index;
+    };
+
+    struct Cursor {
+        Row_Cursor at;
+        bool is_masked() const { return mask_cursor_is_set(at.mask); }
+        Pixel* pixel() const { return reinterpret_cast<Pixel*>(at.pixel); }
+        uint16_t* depth() const {
+            if constexpr (Depth) return at.depth;
+            else return nullptr;
+        }
+        void next() {
+            Mask_Cursor before;
+            at.pixel += sizeof(Pixel);
+            mask_cursor_post_increment(at.mask, &before);
+            if constexpr (Depth) ++at.depth;
+        }
+    };
+
+    template <class Frame>
+    static Row row_at(const Frame& f, int32_t index) {
+        Row r;
+        r.index = index;
+        Format::row_cursor_at(f.renderer, &r.cursor, index);
+        return r;
+    }
+    template <class Frame>
+    static void next_row(const Frame& f, Row& r) {
+        ++r.index;
+        Format::row_up(r.cursor, f.row_step);
+    }
+    static Cursor span_at(const Row& r, int32_t column) {
+        Cursor c;
+        Format::offset(r.cursor, &c.at, column);
+        return c;
+    }
+};
+
+// --- face patterns -----------------------------------------------------------------------
+
+inline int32_t reduce_into(int64_t v, int32_t size) {
+    int64_t m = v % size;
+    if (m < 0) m += size;
+    return int32_t(m);
+}
+
+struct Solid {
+    static constexpr bool patterned = false;
+    static constexpr bool fill = false;
+    struct Span {
+        static constexpr bool background() { return false; }
+        void next() {}
+    };
+    static Span span(const Pattern_Bits&, int32_t, int32_t) { return Span{}; }
+};
+
+// Bit 1 of the (possibly complemented) pattern selects the background;
+// Fill says whether the background is drawn or the pixel left alone. The
+// pattern is anchored to buffer columns and rows.
+template <bool Fill>
+struct Patterned {
+    static constexpr bool patterned = true;
+    static constexpr bool fill = Fill;
+    struct Span {
+        const uint8_t* row;
+        int32_t column;
+        int32_t width;
+        uint8_t invert;
+        bool background() const { return (((row[column >> 3] ^ invert) >> (column & 7)) & 1) != 0; }
+        void next() {
+            if (++column == width) column = 0;
+        }
+    };
+    static Span span(const Pattern_Bits& s, int32_t column, int32_t row) {
+        const int32_t px = reduce_into(int64_t(column) - s.origin_x, s.width);
+        const int32_t py = reduce_into(int64_t(row) - s.origin_y, s.height);
+        return Span{s.bits + std::size_t(py) * std::size_t(s.bytes_per_row), px, s.width, s.invert};
+    }
+};
+
+// --- pixel rules ---------------------------------------------------------------------------
+// rule.write(pixel, shade) draws the primitive's pixel (shade is what the
+// Shade hands over, unused by the flat ones); rule.write_background(pixel)
+// the pattern background; rule.fill(pixel, width) a whole solid span where
+// Rule::block_fill says so. A rule that needs the row (a dither row) offers
+// for_row(buffer row), whose result is used for the span instead.
+
+template <class Rule>
+inline decltype(auto) rule_for_row(const Rule& rule, int32_t row) {
+    if constexpr (requires { rule.for_row(row); }) return rule.for_row(row);
+    else return (rule);
+}
+
+// --- edges and spans -------------------------------------------------------------------
+
+template <class Shade, class Depth, class Target, class Pattern, class Narrow, class Depth_Parts>
+struct Walk_Config {
+    using shade = Shade;
+    using depth = Depth;
+    using target = Target;
+    using pattern = Pattern;
+    using depth_parts = Depth_Parts;
+    static constexpr int channels = Shade::channels;
+    static constexpr int channel_slots = channels > 0 ? channels : 1;
+    static constexpr bool edge_short_forms = Narrow::template applies<Pattern, Target>;
+};
+
+template <class Cfg>
+struct Strip_Edge {
+    DDA_Step x;
+    DDA_Step channel[Cfg::channel_slots];
+    DDA_Step z;
+
+    void step() {
+        x.value = wrap_add(x.value, x.step);
+        for (int i = 0; i < Cfg::channels; ++i) channel[i].value = wrap_add(channel[i].value, channel[i].step);
+        if constexpr (Cfg::depth::enabled) z.value = wrap_add(z.value, z.step);
+    }
+};
+
+template <class Cfg, class Frame>
+inline Strip_Edge<Cfg> strip_edge(const Frame& f, const Strip_Vertex& a, const Strip_Vertex& b, int32_t rows) {
+    using Shade = typename Cfg::shade;
+    Strip_Edge<Cfg> e;
+    dda_seed_16_16(&e.x, wrap_sub(a.x, f.origin_x), wrap_sub(b.x, f.origin_x), rows);
+    for (int i = 0; i < Cfg::channels; ++i)
+        dda_seed_16_16(&e.channel[i], Shade::edge_channel(f.renderer, a.color, i),
+                       Shade::edge_channel(f.renderer, b.color, i), rows);
+    if constexpr (Cfg::depth::enabled) dda_seed_17_15(&e.z, a.z, b.z, rows);
+    return e;
+}
+
+// The running values of one span.
+template <class Cfg>
+struct Span_Values {
+    int32_t channel[Cfg::channel_slots];
+    int32_t channel_step[Cfg::channel_slots];
+    int32_t z;
+    int32_t z_step;
+
+    void advance() {
+        for (int i = 0; i < Cfg::channels; ++i) channel[i] = wrap_add(channel[i], channel_step[i]);
+        if constexpr (Cfg::depth::enabled) z = wrap_add(z, z_step);
+    }
+};
+
+// Each quantity restarts from the integer parts of the two edges. Width 1
+// comes out as the left edge's integer depth either way; in the short forms
+// the second pixel of a width-2 span takes the mean of the edge values,
+// which is folded into the step so that the pixel loop stays the same.
+template <class Cfg>
+inline Span_Values<Cfg> span_values(const Strip_Edge<Cfg>& l, const Strip_Edge<Cfg>& r, int32_t width) {
+    using Shade = typename Cfg::shade;
+    using Parts = typename Cfg::depth_parts;
+    Span_Values<Cfg> s;
+    for (int i = 0; i < Cfg::channels; ++i)
+        Shade::span_channel(l.channel[i].value, r.channel[i].value, width, Cfg::edge_short_forms, s.channel[i],
+                            s.channel_step[i]);
+    if constexpr (Cfg::depth::enabled) {
+        const int32_t il = Parts::integer_part(l.z.value);
+        const int32_t ir = Parts::integer_part(r.z.value);
+        s.z = fixed_17_15_start(il);
+        if (Cfg::edge_short_forms && width == 2) {
+            const uint32_t mean = (((uint32_t(l.z.value) >> 1) + (uint32_t(r.z.value) >> 1)) >> 15) & 0xFFFFu;
+            s.z_step = wrap_sub(fixed_17_15_start(int32_t(mean)), s.z);
+        } else {
+            s.z_step = dda_step_for(wrap_sub(ir, il), width, 15);
+        }
+    } else {
+        s.z = 0;
+        s.z_step = 0;
+    }
+    return s;
+}
+
+template <class Cfg, class Frame, class Rule>
+inline void draw_span(const Frame& f, const typename Cfg::target::Row& row, const Strip_Edge<Cfg>& l,
+                      const Strip_Edge<Cfg>& r, const Rule& rule) {
+    using Target = typename Cfg::target;
+    using Pattern = typename Cfg::pattern;
+    using Depth = typename Cfg::depth;
+    using Shade = typename Cfg::shade;
+
+    const int32_t xl = int32_t(uint32_t(l.x.value) >> 16);
+    const int32_t xr = int32_t(uint32_t(r.x.value) >> 16);
+    const int32_t width = xr - xl;
+    if (width <= 0) return;
+
+    decltype(auto) pixel_rule = rule_for_row(rule, row.index);
+    if constexpr (Rule::block_fill && Cfg::channels == 0 && !Depth::enabled && !Target::masked &&
+                  !Pattern::patterned) {
+        pixel_rule.fill(row.color + xl, width);
+    } else {
+        Span_Values<Cfg> v = span_values<Cfg>(l, r, width);
+        typename Target::Cursor at = Target::span_at(row, xl);
+        typename Pattern::Span bits = Pattern::span(f.pattern, xl, row.index);
+        for (int32_t i = 0; i < width; ++i) {
+            bool skip = false;
+            bool background = false;
+            if constexpr (Pattern::patterned) {
+                background = bits.background();
+                if constexpr (!Pattern::fill) skip = background;
+            }
+            if constexpr (Target::masked) skip = skip || at.is_masked();
+            uint16_t depth = 0;
+            if constexpr (Depth::enabled) {
+                depth = uint16_t(uint32_t(v.z) >> 15);
+                skip = skip || !Depth::passes(depth, *at.depth());
+            }
+            if (!skip) {
+                if constexpr (Depth::writes) *at.depth() = depth;
+                if constexpr (Pattern::fill) {
+                    if (background) pixel_rule.write_background(at.pixel());
+                    else pixel_rule.write(at.pixel(), Shade::color(v.channel));
+                } else {
+                    pixel_rule.write(at.pixel(), Shade::color(v.channel));
+                }
+            }
+            v.advance();
+            at.next();
+            if constexpr (Pattern::patterned) bits.next();
+        }
+    }
+}
+
+// Stable sort on y: among equal y the earlier vertex of the strip comes first.
+inline void sort_by_y(const Strip_Vertex (&v)[3], const Strip_Vertex*& low, const Strip_Vertex*& mid,
+                      const Strip_Vertex*& high) {
+    const int32_t y0 = v[0].y, y1 = v[1].y, y2 = v[2].y;
+    int l, m, h;
+    if (y0 <= y1) {
+        if (y1 <= y2) l = 0, m = 1, h = 2;
+        else if (y0 <= y2) l = 0, m = 2, h = 1;
+        else l = 2, m = 0, h = 1;
+    } else {
+        if (y0 <= y2) l = 1, m = 0, h = 2;
+        else if (y1 <= y2) l = 1, m = 2, h = 0;
+        else l = 2, m = 1, h = 0;
+    }
+    low = &v[l];
+    mid = &v[m];
+    high = &v[h];
+}
+
+// One triangle, row by row from its lowest y up to (not including) its
+// highest. The long edge runs from the lowest vertex to the highest; the
+// short edges from the lowest to the middle and on to the highest. The rule
+// is asked for (make_rule()) only once the triangle is known to have rows.
+template <class Cfg, class Frame, class Make_Rule>
+inline void draw_triangle_with(const Frame& f, const Strip_Vertex (&v)[3], Make_Rule&& make_rule) {
+    using Target = typename Cfg::target;
+    const Strip_Vertex *low, *mid, *high;
+    sort_by_y(v, low, mid, high);
+
+    const int32_t rows = wrap_sub(high->y, low->y);
+    if (rows <= 0) return;
+    decltype(auto) rule = make_rule();
+    Strip_Edge<Cfg> long_edge = strip_edge<Cfg>(f, *low, *high, rows);
+    typename Target::Row row = Target::row_at(f, wrap_sub(low->y, f.origin_y));
+
+    int32_t n = wrap_sub(mid->y, low->y);
+    if (n > 0) {
+        Strip_Edge<Cfg> short_edge = strip_edge<Cfg>(f, *low, *mid, n);
+        // Below the middle vertex the edges leave one point: the steeper
+        // slope to the right is the right edge.
+        const bool short_is_right = short_edge.x.step > long_edge.x.step;
+        const Strip_Edge<Cfg>& left = short_is_right ? long_edge : short_edge;
+        const Strip_Edge<Cfg>& right = short_is_right ? short_edge : long_edge;
+        for (int32_t k = 0; k < n; ++k) {
+            draw_span<Cfg>(f, row, left, right, rule);
+            long_edge.step();
+            short_edge.step();
+            Target::next_row(f, row);
+        }
+    }
+
+    n = wrap_sub(high->y, mid->y);
+    if (n > 0) {
+        Strip_Edge<Cfg> short_edge = strip_edge<Cfg>(f, *mid, *high, n);
+        // Above it the edges start apart: their positions decide.
+        const bool short_is_right = uint32_t(short_edge.x.value) >= uint32_t(long_edge.x.value);
+        const Strip_Edge<Cfg>& left = short_is_right ? long_edge : short_edge;
+        const Strip_Edge<Cfg>& right = short_is_right ? short_edge : long_edge;
+        for (int32_t k = 0; k < n; ++k) {
+            draw_span<Cfg>(f, row, left, right, rule);
+            long_edge.step();
+            short_edge.step();
+            Target::next_row(f, row);
+        }
+    }
+}
+
+template <class Cfg, class Frame, class Rule>
+inline void draw_triangle(const Frame& f, const Strip_Vertex (&v)[3], const Rule& rule) {
+    draw_triangle_with<Cfg>(f, v, [&]() -> const Rule& { return rule; });
+}
+
+// --- the strip -------------------------------------------------------------------------
+
+template <bool Depth>
+inline Strip_Vertex strip_vertex(const QK_DCI_Point& p, int32_t depth_offset, QK_RGB32 color) {
+    // Workers without depth never read z (the DC wrappers do not even set it).
+    return Strip_Vertex{p.x, p.y, Depth ? wrap_add(p.z, depth_offset) : 0, color};
+}
+
+// Triangle t of the strip is (p[t], p[t+1], p[t+2]). The colorized kinds
+// pass the triangle's color pointer (colors + t, or colors for a one-color
+// strip); the gouraud kinds the three vertex colors from colors + t; the
+// flat kinds have no colors at all. Triangles(...) is called once per
+// triangle with the strip's pointers at that triangle.
+template <class Triangles>
+inline void walk_strip(Triangles& triangles, int count, const QK_DCI_Point* points, const QK_RGB32* colors,
+                       bool single) {
+    for (int t = 0; t + 2 < count; ++t) {
+        const QK_RGB32* c = (Triangles::per_vertex_colors || !single) ? colors + t : colors;
+        triangles(points + t, c);
+    }
+}
+
+// Near-flat colors: red, green and blue within 3.
+struct Near_RGB {
+    static bool near(QK_RGB32 a, QK_RGB32 b) { return colors_near(a, b); }
+};
+
+// Which pairs of strip-order colors must be near: the first with the second
+// and the first with the third, or the first with the second and the second
+// with the third.
+enum class Near_Pairs { First_With_Others, Consecutive };
+
+// The gouraud kinds: a triangle whose colors are nearly equal goes, as a
+// three-point strip in its first color, to the colorized routine `flat`;
+// every other is interpolated.
+template <class Frame, class Cfg, class Rule, class Near, Near_Pairs Pairs>
+struct Gouraud_Triangles {
+    static constexpr bool per_vertex_colors = true;
+    const Frame& frame;
+    Rule rule;
+    Colorized_2DI_Action flat;
+    int32_t depth_offset;
+
+    void operator()(const QK_DCI_Point* p, const QK_RGB32* c) const {
+        const bool near_flat = Pairs == Near_Pairs::First_With_Others
+                                   ? Near::near(c[0], c[1]) && Near::near(c[0], c[2])
+                                   : Near::near(c[0], c[1]) && Near::near(c[1], c[2]);
+        if (near_flat) {
+            flat(frame.owner, frame.rendition, 3, p, c, true);
+            return;
+        }
+        constexpr bool depth = Cfg::depth::enabled;
+        const Strip_Vertex v[3] = {strip_vertex<depth>(p[0], depth_offset, c[0]),
+                                   strip_vertex<depth>(p[1], depth_offset, c[1]),
+                                   strip_vertex<depth>(p[2], depth_offset, c[2])};
+        draw_triangle<Cfg>(frame, v, rule);
+    }
+};
+
+// The colorized kinds: Choose(frame, vertices, color) picks the pixel rule
+// for the triangle's color and draws it.
+template <class Frame, class Cfg, class Choose>
+struct Colorized_Triangles {
+    static constexpr bool per_vertex_colors = false;
+    const Frame& frame;
+    Choose choose;
+    int32_t depth_offset;
+
+    void operator()(const QK_DCI_Point* p, const QK_RGB32* c) const {
+        constexpr bool depth = Cfg::depth::enabled;
+        const Strip_Vertex v[3] = {strip_vertex<depth>(p[0], depth_offset, *c),
+                                   strip_vertex<depth>(p[1], depth_offset, *c),
+                                   strip_vertex<depth>(p[2], depth_offset, *c)};
+        choose.template draw<Cfg>(frame, v, *c);
+    }
+};
+
+// Every triangle drawn by one rule (the flat kinds, which read no colors).
+template <class Frame, class Cfg, class Rule>
+struct One_Rule_Triangles {
+    static constexpr bool per_vertex_colors = false;
+    const Frame& frame;
+    Rule rule;
+    int32_t depth_offset;
+
+    void operator()(const QK_DCI_Point* p, const QK_RGB32*) const {
+        constexpr bool depth = Cfg::depth::enabled;
+        const QK_RGB32 none = {0, 0, 0, 0};
+        const Strip_Vertex v[3] = {strip_vertex<depth>(p[0], depth_offset, none),
+                                   strip_vertex<depth>(p[1], depth_offset, none),
+                                   strip_vertex<depth>(p[2], depth_offset, none)};
+        draw_triangle<Cfg>(frame, v, rule);
+    }
+};
+
+}  // namespace strip_walk
