@@ -7,6 +7,7 @@
 #include "raster/polygons.h"
 #include "raster/read_back.h"
 #include "triangles/front_rgb32/front_strips.h"
+#include "triangles/mapped8/strips.h"
 #include "triangles/rgb32/strips.h"
 
 #include <iterator>
@@ -28,48 +29,48 @@ const Install_Entry kInstallTable[] = {
       nullptr, nullptr, fn(draw_2d_polytriangle_rgb32_z), fn(draw_2d_polytriangle_rgb32_z_blend)}},
     // draw_dc_polytriangle_*
     {1,
-     {nullptr, fn(draw_dc_polytriangle_rgb32), fn(draw_dc_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_dc_polytriangle_rgb32_z), fn(draw_dc_polytriangle_rgb32_z_blend)}},
+     {fn(draw_dc_polytriangle_mapped8), fn(draw_dc_polytriangle_rgb32), fn(draw_dc_polytriangle_rgb32_blend),
+      fn(draw_dc_polytriangle_mapped8_z), fn(draw_dc_polytriangle_mapped8_z), fn(draw_dc_polytriangle_rgb32_z), fn(draw_dc_polytriangle_rgb32_z_blend)}},
     // draw_2di_polytriangle_*
     {2,
      {nullptr, fn(draw_2di_polytriangle_rgb32), fn(draw_2di_polytriangle_rgb32_blend),
       nullptr, nullptr, fn(draw_2di_polytriangle_rgb32_z), fn(draw_2di_polytriangle_rgb32_z_blend)}},
     // draw_dci_polytriangle_*
     {3,
-     {nullptr, fn(draw_dci_polytriangle_rgb32), fn(draw_dci_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_dci_polytriangle_rgb32_z), fn(draw_dci_polytriangle_rgb32_z_blend)}},
+     {fn(draw_dci_polytriangle_mapped8), fn(draw_dci_polytriangle_rgb32), fn(draw_dci_polytriangle_rgb32_blend),
+      fn(draw_dci_polytriangle_mapped8_z), fn(draw_dci_polytriangle_mapped8_z), fn(draw_dci_polytriangle_rgb32_z), fn(draw_dci_polytriangle_rgb32_z_blend)}},
     // draw_2d_colorized_polytriangle_*
     {5,
      {nullptr, fn(draw_2d_colorized_polytriangle_rgb32), fn(draw_2d_colorized_polytriangle_rgb32_blend),
       nullptr, nullptr, fn(draw_2d_colorized_polytriangle_rgb32_z), fn(draw_2d_colorized_polytriangle_rgb32_z_blend)}},
     // draw_dc_colorized_polytriangle_*
     {6,
-     {nullptr, fn(draw_dc_colorized_polytriangle_rgb32), fn(draw_dc_colorized_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_dc_colorized_polytriangle_rgb32_z), fn(draw_dc_colorized_polytriangle_rgb32_z_blend)}},
+     {fn(draw_dc_colorized_polytriangle_mapped8), fn(draw_dc_colorized_polytriangle_rgb32), fn(draw_dc_colorized_polytriangle_rgb32_blend),
+      fn(draw_dc_colorized_polytriangle_mapped8_z), fn(draw_dc_colorized_polytriangle_mapped8_z), fn(draw_dc_colorized_polytriangle_rgb32_z), fn(draw_dc_colorized_polytriangle_rgb32_z_blend)}},
     // draw_2di_colorized_polytriangle_*
     {7,
      {nullptr, fn(draw_2di_colorized_polytriangle_rgb32), fn(draw_2di_colorized_polytriangle_rgb32_blend),
       nullptr, nullptr, fn(draw_2di_colorized_polytriangle_rgb32_z), fn(draw_2di_colorized_polytriangle_rgb32_z_blend)}},
     // draw_dci_colorized_polytriangle_*
     {8,
-     {nullptr, fn(draw_dci_colorized_polytriangle_rgb32), fn(draw_dci_colorized_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_dci_colorized_polytriangle_rgb32_z), fn(draw_dci_colorized_polytriangle_rgb32_z_blend)}},
+     {fn(draw_dci_colorized_polytriangle_mapped8), fn(draw_dci_colorized_polytriangle_rgb32), fn(draw_dci_colorized_polytriangle_rgb32_blend),
+      fn(draw_dci_colorized_polytriangle_mapped8_z), fn(draw_dci_colorized_polytriangle_mapped8_z), fn(draw_dci_colorized_polytriangle_rgb32_z), fn(draw_dci_colorized_polytriangle_rgb32_z_blend)}},
     // draw_2d_gouraud_polytriangle_* (8-bit without depth: not under color system 3)
     {10,
      {nullptr, fn(draw_2d_gouraud_polytriangle_rgb32), fn(draw_2d_gouraud_polytriangle_rgb32_blend),
       nullptr, nullptr, fn(draw_2d_gouraud_polytriangle_rgb32_z), fn(draw_2d_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_dc_gouraud_polytriangle_*
     {11,
-     {nullptr, fn(draw_dc_gouraud_polytriangle_rgb32), fn(draw_dc_gouraud_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_dc_gouraud_polytriangle_rgb32_z), fn(draw_dc_gouraud_polytriangle_rgb32_z_blend)}},
+     {fn(draw_dc_gouraud_polytriangle_mapped8), fn(draw_dc_gouraud_polytriangle_rgb32), fn(draw_dc_gouraud_polytriangle_rgb32_blend),
+      fn(draw_dc_gouraud_polytriangle_mapped8_z), fn(draw_dc_gouraud_polytriangle_mapped8_z), fn(draw_dc_gouraud_polytriangle_rgb32_z), fn(draw_dc_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_2di_gouraud_polytriangle_*
     {12,
      {nullptr, fn(draw_2di_gouraud_polytriangle_rgb32), fn(draw_2di_gouraud_polytriangle_rgb32_blend),
       nullptr, nullptr, fn(draw_2di_gouraud_polytriangle_rgb32_z), fn(draw_2di_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_dci_gouraud_polytriangle_*
     {13,
-     {nullptr, fn(draw_dci_gouraud_polytriangle_rgb32), fn(draw_dci_gouraud_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_dci_gouraud_polytriangle_rgb32_z), fn(draw_dci_gouraud_polytriangle_rgb32_z_blend)}},
+     {fn(draw_dci_gouraud_polytriangle_mapped8), fn(draw_dci_gouraud_polytriangle_rgb32), fn(draw_dci_gouraud_polytriangle_rgb32_blend),
+      fn(draw_dci_gouraud_polytriangle_mapped8_z), fn(draw_dci_gouraud_polytriangle_mapped8_z), fn(draw_dci_gouraud_polytriangle_rgb32_z), fn(draw_dci_gouraud_polytriangle_rgb32_z_blend)}},
     // depth only: draw_2d_textured_polytriangle_{mapped8_z, mapped8_z_alphatest, rgb32_z, rgb32_z_blend}
     {20, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
     // draw_dc_textured_polytriangle_*

@@ -52,9 +52,11 @@ int32_t round_coordinate(double v) {
     return int32_t(r);
 }
 
+// A cut through an infinite coordinate interpolates at a NaN fraction: NaN
+// fails both comparisons and reads as 0 rather than reaching the conversion.
 uint8_t color_byte(double v) {
     const double r = std::floor(v + 0.5);
-    return uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
+    return uint8_t(r > 0 ? (r < 255 ? r : 255) : 0);
 }
 
 }  // namespace

@@ -260,8 +260,9 @@ TEST(FrontBlend, UnsupportedPatternsAndStripEdgesGoToTheHost) {
     for (const int depth_bits : {0, 16}) {
         Front_Window w({.depth_bits = depth_bits, .blending = true});
         w.face().face_pattern = 75;
+        const QK_RGB32 colors[3] = {kBlue, kBlue, kWhite};
         w.colorized(3, kCross, &kBlue, true);
-        w.gouraud(3, kCross, &kBlue);
+        w.gouraud(3, kCross, colors);
         w.flat(3, kCrossFloat);
         ASSERT_EQ(qk::call_log().size(), 3u);
         EXPECT_EQ(qk::call_log()[0].function, "QN_Standard_Draw_2DI_Colorized_Polytriangle");

@@ -160,7 +160,8 @@ TEST(FrontStrip, NothingIsDrawnBeforeTheFirstEstablish) {
     const QK_Point f[3] = {{0, 0, 0}, {20, 0, 0}, {0, 20, 0}};
     qk::clear_call_log();
     draw_2di_colorized_polytriangle_rgb32_z(host.renderer(), &r, 3, p, &kRed, true);
-    draw_2di_gouraud_polytriangle_rgb32(host.renderer(), &r, 3, p, &kRed);
+    const QK_RGB32 colors[3] = {kRed, kBlue, kGreen};
+    draw_2di_gouraud_polytriangle_rgb32(host.renderer(), &r, 3, p, colors);
     draw_2d_polytriangle_rgb32(host.renderer(), &r, 3, f);
     draw_2di_colorized_polytriangle_rgb32_blend(host.renderer(), &r, 3, p, &kRed, true);
     EXPECT_TRUE(qk::call_log().empty());
@@ -170,12 +171,18 @@ TEST(FrontStrip, UnsupportedFacePatternsGoToTheHostUnchanged) {
     const QK_DCI_Point p[3] = {{1, 1, 0}, {30, 2, 0}, {3, 9, 0}};
     const QK_Point f[3] = {{1.4f, 1, 0}, {30, 2, 0}, {3, 9, 0}};
     const User_Pattern too_small = {reinterpret_cast<const uint8_t*>("\x01"), 9, 1, 1};
+    const User_Pattern no_bits = {nullptr, 8, 8, 1};
+    struct Case {
+        Face_Pattern_Id id;
+        const User_Pattern* user;
+    };
     for (const int depth_bits : {0, 16}) {
-        for (const int id : {75, 1000, -1, 74}) {
-            SCOPED_TRACE(testing::Message() << depth_bits << " " << id);
+        for (const Case c : {Case{75, nullptr}, Case{1000, nullptr}, Case{-1, nullptr}, Case{74, &too_small},
+                             Case{74, nullptr}, Case{74, &no_bits}}) {
+            SCOPED_TRACE(testing::Message() << depth_bits << " " << c.id);
             Front_Window w({.depth_bits = depth_bits});
-            w.face().face_pattern = id;
-            w.face().user_pattern = id == 74 ? &too_small : nullptr;
+            w.face().face_pattern = c.id;
+            w.face().user_pattern = c.user;
             w.colorized(3, p, &kRed, true);
             w.gouraud(3, p, kPalette.data());
             w.colorized(3, f, &kRed, false);

@@ -270,7 +270,8 @@ TEST(FrontTiling, WithoutAColorImageNothingIsForwarded) {
     const QK_Point_D p[3] = {{0, 0, 0}, {5, 0, 0}, {0, 5, 0}};
     w.flat(3, p);
     w.colorized(3, p, &kRed, true);
-    w.gouraud(3, p, &kRed);
+    const QK_RGB32 colors[3] = {kRed, kBlue, kGreen};
+    w.gouraud(3, p, colors);
     EXPECT_TRUE(Spy::calls.empty());
 }
 

@@ -107,4 +107,33 @@ TEST(FuzzRegression, HostDisplayOfAnUpdateFarBeyondTheWindowCopiesTheWindowAtOnc
     }
 }
 
+// Found through record 14 (double-precision gouraud strips): the host's
+// pre-clip cut the edge to an infinite vertex at a NaN fraction, in its last
+// side, and converted the NaN color it interpolated to a color byte, which is
+// undefined behaviour. The vertices of finite edges keep their colors.
+TEST(FuzzRegression, HostPreclipOfAnInfiniteVertexConvertsNoNanColor) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const QK_Point_D triangle[3] = {{2, inf, 0}, {5, 5, 0}, {8, 5, 0}};
+    const QK_RGB32 colors[3] = {{10, 20, 30, 40}, {50, 60, 70, 80}, {90, 100, 110, 120}};
+    QK_DCI_Point out[8];
+    QK_RGB32 out_colors[8];
+    int n = 0;
+    ASSERT_TRUE(QN_Preclip_2D_Triangle(nullptr, nullptr, {0, 10, -10, 10}, triangle, n, out, colors, out_colors,
+                                       nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_GE(n, 3);
+    ASSERT_LE(n, 8);
+    int kept = 0;
+    for (int k = 0; k < n; ++k) {
+        if (out[k].x == 5 && out[k].y == 5) {
+            EXPECT_EQ(rgb32_word(out_colors[k]), rgb32_word(colors[1]));
+            ++kept;
+        }
+        if (out[k].x == 8 && out[k].y == 5) {
+            EXPECT_EQ(rgb32_word(out_colors[k]), rgb32_word(colors[2]));
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 2);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
@@ -273,7 +274,7 @@ struct Blend_Shaded {
     static Blend_Shaded of(const Record& rec) {
         return {rec.pattern.background};
     }
-    void write(QK_RGB32* p, uint32_t word) const { *p = blend_rgb32_keep_alpha(rgb32_from_word(word), *p); }
+    void write(QK_RGB32* p, uint32_t word) const { *p = blend_rgb32(rgb32_from_word(word), *p); }
     void write_background(QK_RGB32* p) const { *p = background; }
 };
 

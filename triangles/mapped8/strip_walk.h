@@ -1,0 +1,284 @@
+// The 8-bit palette-index buffer's policies for the one triangle-strip walk
+// (triangles/strip_walk.h): its pixel format, the color-cube shades of its
+// gouraud kinds, the ordered dither and its pixel rules.
+//
+// Its quirks against the 32-bit walk, each a policy below or in the walk:
+//   - the narrow span forms (widths 1 and 2 from the edges) hold in the
+//     masked engines too (Narrow_Spans_Solid);
+//   - a span truncates the edges' integer depths to 16 bits before it
+//     re-derives the depth (U16_Depth_Parts);
+//   - the gouraud engine without depth walks its spans in 8.8, the one with
+//     depth in 16.16 (Gouraud_8_8_Shade, Gouraud_16_16_Shade), and their
+//     narrow spans take the edges' full values, not their integer parts;
+//   - the dither row is the buffer row and the dither column the pixel's
+//     byte address (Dither_At_Buffer_Row);
+//   - near-flat gouraud triangles compare the first color with the other
+//     two in every engine, depth or not.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/merge.h"
+#include "core/raster_renderer.h"
+#include "quarrowkit.h"
+#include "raster/cursors.h"
+#include "raster/fixed_point.h"
+#include "raster/pixel_rules.h"
+#include "triangles/strip_walk.h"
+
+namespace mapped8_strips {
+
+using strip_walk::Depth_Less_Equal;
+using strip_walk::draw_triangle;
+using strip_walk::draw_triangle_with;
+using strip_walk::Flat_Shade;
+using strip_walk::Near_Pairs;
+using strip_walk::Near_RGB;
+using strip_walk::No_Depth;
+using strip_walk::strip_vertex;
+using strip_walk::Strip_Vertex;
+using strip_walk::walk_strip;
+
+// What a patterned call keeps of the face pattern: the background is a
+// palette index.
+struct Pattern_Source : strip_walk::Pattern_Bits {
+    uint8_t background = 0;
+};
+
+using Strip_Frame = strip_walk::Walk_Frame<Pattern_Source>;
+
+// --- the pixel format --------------------------------------------------------------------
+
+struct Mapped8_Pixels {
+    using Pixel = uint8_t;
+    static void row_cursor_at(const Raster_Renderer* r, Masked_Pixel_Cursor* c, int32_t row) {
+        masked_pixel_cursor_at_mapped8(r, c, row, 0);
+    }
+    static void row_cursor_at(const Raster_Renderer* r, Masked_Depth_Cursor* c, int32_t row) {
+        masked_depth_cursor_at_mapped8(r, c, nullptr, row, 0, nullptr);
+    }
+    static void row_up(Masked_Pixel_Cursor& c, const Row_Step& s) { masked_pixel_cursor_prev_row_mapped8(c, s); }
+    static void row_up(Masked_Depth_Cursor& c, const Row_Step& s) { masked_depth_cursor_prev_row_mapped8(c, s); }
+    static void offset(const Masked_Pixel_Cursor& c, Masked_Pixel_Cursor* out, int32_t n) {
+        masked_pixel_cursor_offset_mapped8(c, out, n);
+    }
+    static void offset(const Masked_Depth_Cursor& c, Masked_Depth_Cursor* out, int32_t n) {
+        masked_depth_cursor_offset_mapped8(c, out, n);
+    }
+};
+
+template <bool Depth>
+using Unmasked_Target = strip_walk::Row_Table_Target<Mapped8_Pixels, Depth>;
+template <bool Depth>
+using Masked_Target = strip_walk::Mask_Cursor_Target<Mapped8_Pixels, Depth>;
+
+template <class Shade, class Depth, class Target, class Pattern>
+using Strip_Config = strip_walk::Walk_Config<Shade, Depth, Target, Pattern, strip_walk::Narrow_Spans_Solid,
+                                             strip_walk::U16_Depth_Parts>;
+
+// Every engine of this buffer compares the first color with the second and
+// with the third, with depth as without.
+template <class Cfg, class Rule>
+using Gouraud_Triangles =
+    strip_walk::Gouraud_Triangles<Strip_Frame, Cfg, Rule, Near_RGB, Near_Pairs::First_With_Others>;
+template <class Cfg, class Rule>
+using One_Rule_Triangles = strip_walk::One_Rule_Triangles<Strip_Frame, Cfg, Rule>;
+
+// --- the ordered dither ------------------------------------------------------------------
+
+// The threshold row is the span's buffer row, the column the low three bits
+// of the pixel's byte address in the color image (not its column), masked
+// or not.
+struct Dither_At_Buffer_Row {
+    static const uint16_t* row(int32_t buffer_row) { return &SHARED.dither_matrix[(buffer_row & 7) * 8]; }
+    static uint16_t at(const uint16_t* row, const uint8_t* pixel) {
+        return row[reinterpret_cast<uintptr_t>(pixel) & 7];
+    }
+};
+
+// --- gouraud shades ------------------------------------------------------------------------
+// An edge carries each channel's cube coordinate: the channel byte times the
+// cube's scale, the level in 8.8, seeded as 16.16 over the edge's rows. A
+// pixel is handed the three 16.16 cube coordinates (level in the integer
+// part) that the dither adds its threshold to.
+
+struct Cube_Coordinates {
+    int32_t red, green, blue;
+};
+
+struct Cube_Channels {
+    static constexpr int channels = 3;
+    static int32_t edge_channel(const Raster_Renderer* r, QK_RGB32 c, int i) {
+        const QK_Color_Cube& cube = r->color_cube;
+        switch (i) {
+        case 0: return int32_t(uint32_t(c.r) * uint32_t(cube.red_scale));
+        case 1: return int32_t(uint32_t(c.g) * uint32_t(cube.green_scale));
+        default: return int32_t(uint32_t(c.b) * uint32_t(cube.blue_scale));
+        }
+    }
+    // A narrow span's coordinates come from the edges' full values: width 1
+    // the left edge's, the second pixel of width 2 the sum of both halves.
+    static uint32_t narrow_left(int32_t l) { return uint32_t(l) >> 8; }
+    static uint32_t narrow_mean(int32_t l, int32_t r) { return (uint32_t(l) >> 9) + (uint32_t(r) >> 9); }
+};
+
+// The engines without depth walk a span in 8.8: the re-derived start and
+// step each lose their low 8 bits once per span, so a wide span drifts from
+// the exact walk by up to its width in the coordinate's last place.
+struct Gouraud_8_8_Shade : Cube_Channels {
+    static void span_channel(int32_t l, int32_t r, int32_t width, bool narrow, int32_t& start, int32_t& step) {
+        if (narrow && width <= 2) {
+            start = int32_t(narrow_left(l));
+            step = width == 2 ? wrap_sub(int32_t(narrow_mean(l, r)), start) : 0;
+            return;
+        }
+        const int32_t il = int32_t(uint32_t(l) >> 16);
+        const int32_t ir = int32_t(uint32_t(r) >> 16);
+        start = int32_t(uint32_t(fixed_16_16_start(il)) >> 8);
+        step = dda_step_for(wrap_sub(ir, il), width, 16) >> 8;
+    }
+    static Cube_Coordinates color(const int32_t* c) { return {c[0], c[1], c[2]}; }
+};
+
+// The engines with depth keep the 16.16 walk and take the coordinate from
+// it at every pixel.
+struct Gouraud_16_16_Shade : Cube_Channels {
+    static void span_channel(int32_t l, int32_t r, int32_t width, bool narrow, int32_t& start, int32_t& step) {
+        if (narrow && width <= 2) {
+            start = l;
+            step = width == 2 ? wrap_sub(int32_t(narrow_mean(l, r) << 8), l) : 0;
+            return;
+        }
+        const int32_t il = int32_t(uint32_t(l) >> 16);
+        const int32_t ir = int32_t(uint32_t(r) >> 16);
+        start = fixed_16_16_start(il);
+        step = dda_step_for(wrap_sub(ir, il), width, 16);
+    }
+    static Cube_Coordinates color(const int32_t* c) {
+        return {int32_t(uint32_t(c[0]) >> 8), int32_t(uint32_t(c[1]) >> 8), int32_t(uint32_t(c[2]) >> 8)};
+    }
+};
+
+// --- pixel rules ---------------------------------------------------------------------------
+// write(pixel, shade) draws the primitive's index, write_background(pixel)
+// the pattern background index; the dithered rules fix their threshold row
+// per span (for_row).
+
+// Unrolled up to 8 pixels, a loop from the left beyond.
+template <class Put>
+inline void straight_span(uint8_t* p, int32_t width, Put put) {
+    switch (width) {
+    case 8: put(p + 7); [[fallthrough]];
+    case 7: put(p + 6); [[fallthrough]];
+    case 6: put(p + 5); [[fallthrough]];
+    case 5: put(p + 4); [[fallthrough]];
+    case 4: put(p + 3); [[fallthrough]];
+    case 3: put(p + 2); [[fallthrough]];
+    case 2: put(p + 1); [[fallthrough]];
+    case 1: put(p); return;
+    default:
+        for (int32_t i = 0; i < width; ++i) put(p + i);
+        return;
+    }
+}
+
+// The flat strips' drawing color index, stored as it is.
+struct Store_Index {
+    static constexpr bool block_fill = true;
+    uint8_t index;
+    uint8_t background;
+    void write(uint8_t* p, uint32_t) const { *p = index; }
+    void write_background(uint8_t* p) const { *p = background; }
+    void fill(uint8_t* p, int32_t width) const {
+        if (width > 8) std::memset(p, index, std::size_t(width));
+        else straight_span(p, width, [this](uint8_t* q) { *q = index; });
+    }
+};
+
+// Merge control of the flat strip without depth: the primitive's index and
+// the filled background index both merge into the pixel.
+struct Merge_Index {
+    static constexpr bool block_fill = false;
+    const Raster_Renderer* renderer;
+    uint8_t index;
+    uint8_t background;
+    void write(uint8_t* p, uint32_t) const { merge_pixel_mapped8(renderer, p, index); }
+    void write_background(uint8_t* p) const { merge_pixel_mapped8(renderer, p, background); }
+};
+
+// One color of a colorized triangle: its four candidates are fixed once per
+// triangle, a pixel picks one by its threshold.
+template <class Dither>
+struct Dither_Color {
+    static constexpr bool block_fill = true;
+    Four_Candidate_Dither candidates;
+    uint8_t background;
+
+    struct Row {
+        const Four_Candidate_Dither* candidates;
+        uint8_t background;
+        const uint16_t* thresholds;
+        uint8_t index_at(const uint8_t* p) const { return candidates->pick(Dither::at(thresholds, p)); }
+        void write(uint8_t* p, uint32_t) const { *p = index_at(p); }
+        void write_background(uint8_t* p) const { *p = background; }
+        void fill(uint8_t* p, int32_t width) const {
+            straight_span(p, width, [this](uint8_t* q) { *q = index_at(q); });
+        }
+    };
+    Row for_row(int32_t buffer_row) const { return Row{&candidates, background, Dither::row(buffer_row)}; }
+};
+
+// Interpolated channels, each dithered on its own: level = (coordinate + t)
+// >> 16.
+template <class Dither>
+struct Dither_Interpolated {
+    static constexpr bool block_fill = false;
+    const QK_Color_Cube* cube;
+    uint8_t background;
+
+    struct Row {
+        const QK_Color_Cube* cube;
+        uint8_t background;
+        const uint16_t* thresholds;
+        void write(uint8_t* p, Cube_Coordinates c) const {
+            *p = dither_per_channel(*cube, c.red, c.green, c.blue, Dither::at(thresholds, p));
+        }
+        void write_background(uint8_t* p) const { *p = background; }
+    };
+    Row for_row(int32_t buffer_row) const { return Row{cube, background, Dither::row(buffer_row)}; }
+};
+
+// --- colorized triangles -------------------------------------------------------------------
+
+// A colorized triangle's candidates are formed only once it is known to have
+// rows, so a triangle without rows reads no color; under the single flag the
+// first color's candidates serve the whole strip.
+template <class Cfg>
+struct Dithered_Colorized_Triangles {
+    static constexpr bool per_vertex_colors = false;
+    using Rule = Dither_Color<Dither_At_Buffer_Row>;
+
+    const Strip_Frame& frame;
+    bool single;
+    int32_t depth_offset;
+    Rule rule{};
+    bool have_rule = false;
+
+    void operator()(const QK_DCI_Point* p, const QK_RGB32* c) {
+        constexpr bool depth = Cfg::depth::enabled;
+        const QK_RGB32 none = {0, 0, 0, 0};
+        const Strip_Vertex v[3] = {strip_vertex<depth>(p[0], depth_offset, none),
+                                   strip_vertex<depth>(p[1], depth_offset, none),
+                                   strip_vertex<depth>(p[2], depth_offset, none)};
+        draw_triangle_with<Cfg>(frame, v, [&]() -> const Rule& {
+            if (!single || !have_rule) {
+                rule = Rule{four_candidate_dither(frame.renderer->color_cube, *c), frame.pattern.background};
+                have_rule = true;
+            }
+            return rule;
+        });
+    }
+};
+
+}  // namespace mapped8_strips
