@@ -794,3 +794,19 @@ extern "C++" QK_API bool QN_Preclip_2D_Triangle(const QK_Renderer_Data* renderer
                                                 QK_RGB32* colors_out, const QK_Parameter* params, int param_width,
                                                 QK_Parameter* params_out, const float* floats, float* floats_out,
                                                 const QK_Vector* normals, QK_Vector* normals_out);
+
+// Cut one polyline segment (two points, absolute device coordinates) to the
+// inclusive box in double precision and write the cut ends as integer device
+// points, absolute too. Head: segment[0] is outside (its code given), the
+// entry point is written. Tail: segment[1] is outside, the exit point is
+// written. Ends: both are outside (codes[0], codes[1]); false when the
+// segment misses the box, else both cut ends. With colors (the segment's
+// two), each cut end's color is interpolated into out_color(s).
+extern "C++" {
+QK_API void QN_Preclip_Head(int16_t code, const QK_Int_Rectangle& box, const QK_Point_D* segment, QK_DCI_Point* out,
+                            const QK_RGB32* colors, QK_RGB32* out_color);
+QK_API void QN_Preclip_Tail(int16_t code, const QK_Int_Rectangle& box, const QK_Point_D* segment, QK_DCI_Point* out,
+                            const QK_RGB32* colors, QK_RGB32* out_color);
+QK_API bool QN_Preclip_Ends(const int16_t* codes, const QK_Int_Rectangle& box, const QK_Point_D* segment,
+                            QK_DCI_Point* out, const QK_RGB32* colors, QK_RGB32* out_colors);
+}

@@ -57,7 +57,7 @@ inline uint8_t coordinates_index(int64_t red, int64_t green, int64_t blue, uint1
 
 // --- the window -----------------------------------------------------------------------------
 
-struct Setup {
+struct Mapped8_Setup {
     int32_t width = 8;
     int32_t height = 8;
     int32_t depth_bits = 0;
@@ -69,7 +69,7 @@ struct Setup {
 
 class Mapped8_Window {
 public:
-    explicit Mapped8_Window(const Setup& s) : setup(s), w(s.width, s.height) {
+    explicit Mapped8_Window(const Mapped8_Setup& s) : setup(s), w(s.width, s.height) {
         w.options().set_palette(qk::make_cube_palette({6, 6, 6}, 16));
         w.options().set_window_origin(s.origin);
         if (s.use_mask) w.window.set_option("Use Mask", true);
@@ -188,7 +188,7 @@ public:
         clip().complex_clip = qk::make_contour_set(contours);
     }
 
-    Setup setup;
+    Mapped8_Setup setup;
     Driver_Window w;
     QK_Rendition rendition;
 };

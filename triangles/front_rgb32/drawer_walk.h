@@ -316,8 +316,8 @@ inline uint32_t shaded_word(const int32_t* c) {
 // `count` pixels from buffer column `start` of the current row. Channels and
 // depth restart from the integer parts of the two edges, stepped over the
 // full (unclamped) width from `left_x`, and are then pre-stepped to `start`.
-template <class Test, class Pattern, class Rows, class Rule, class Edge>
-inline void walk_span(Triangle_Drawer_Record<Edge>& rec, int32_t left_x, int32_t full_width, int32_t start,
+template <class Test, class Pattern, class Rows, class Rule, class Edge, class Extra = No_Extra>
+inline void walk_span(Triangle_Drawer_Record<Edge, Extra>& rec, int32_t left_x, int32_t full_width, int32_t start,
                       int32_t count) {
     if (count < 1) return;
     constexpr int C = Edge::channels;
@@ -357,6 +357,10 @@ inline void walk_span(Triangle_Drawer_Record<Edge>& rec, int32_t left_x, int32_t
         if (draw) {
             if constexpr (Edge::depth && Test::writes) *at.depth() = depth;
             if (Pattern::fill && background) rule.write_background(at.pixel());
+            // A rule that maps the accumulators itself (the palette-index
+            // dithers) takes them as they are.
+            else if constexpr (requires { rule.write_accumulators(at.pixel(), channel); })
+                rule.write_accumulators(at.pixel(), channel);
             else rule.write(at.pixel(), shaded_word<C>(channel));
         }
         for (int k = 0; k < C; ++k) channel[k] = wrap_add(channel[k], channel_step[k]);
@@ -372,14 +376,14 @@ inline void fill_span(Triangle_Drawer_Record<Edge>& rec, int32_t, int32_t, int32
     std::fill_n(reinterpret_cast<QK_RGB32*>(*rec.color_row) + start, std::max(count, 0), *rec.color);
 }
 
-template <class Test, class Pattern, class Rows, class Rule, class Edge>
-inline constexpr auto span = walk_span<Test, Pattern, Rows, Rule, Edge>;
+template <class Test, class Pattern, class Rows, class Rule, class Edge, class Extra = No_Extra>
+inline constexpr auto span = walk_span<Test, Pattern, Rows, Rule, Edge, Extra>;
 
 // --- the drawer -------------------------------------------------------------------------------
 
 struct Drawer_Vertex {
     int32_t x, y, z;
-    QK_RGB32 color;
+    int32_t channel[4];  // the family's channel levels at this vertex
 };
 
 // First (smallest y), middle and last vertex; equal y keep their order.
@@ -408,7 +412,7 @@ inline void seed_edge(Edge& e, const Drawer_Vertex& a, const Drawer_Vertex& b, i
                       int32_t origin_x) {
     dda_seed_16_16(&e.x, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), rows);
     for (int i = 0; i < Edge::channels; ++i)
-        dda_seed_16_16(&e.channel[i], channel_of(a.color, i), channel_of(b.color, i), rows);
+        dda_seed_16_16(&e.channel[i], a.channel[i], b.channel[i], rows);
     if constexpr (Edge::depth) dda_seed_17_15(&e.z, za, zb, rows);
 }
 
@@ -420,8 +424,8 @@ struct Scan_Limits {
 };
 
 // One triangle of the (possibly clipped) polygon, in increasing device y.
-template <class Rows, auto Span, class Edge>
-inline void scan_triangle(Triangle_Drawer_Record<Edge>& rec, const Drawer_Vertex (&v)[3], const Scan_Limits& lim,
+template <class Rows, auto Span, class Edge, class Extra>
+inline void scan_triangle(Triangle_Drawer_Record<Edge, Extra>& rec, const Drawer_Vertex (&v)[3], const Scan_Limits& lim,
                           int32_t depth_offset) {
     const Drawer_Vertex *f, *m, *l;
     sort_by_y(v, f, m, l);
@@ -487,8 +491,8 @@ inline void scan_triangle(Triangle_Drawer_Record<Edge>& rec, const Drawer_Vertex
 // strip of 3 to 8 vertices the triangle clipper cuts from it; each triangle
 // of that strip is scanned with its rows and spans clamped to the clip
 // rectangle.
-template <class Rows, auto Span, class Edge>
-inline void draw_clipped_triangle(QK_Owner owner, QK_Rendition_Arg rendition, Triangle_Drawer_Record<Edge>* rec,
+template <class Rows, auto Span, class Edge, class Extra>
+inline void draw_clipped_triangle(QK_Owner owner, QK_Rendition_Arg rendition, Triangle_Drawer_Record<Edge, Extra>* rec,
                                   const int32_t* origin) {
     const Raster_Renderer* renderer = renderer_of(owner);
     QK_Int_Rectangle clip;
@@ -523,7 +527,10 @@ inline void draw_clipped_triangle(QK_Owner owner, QK_Rendition_Arg rendition, Tr
         Drawer_Vertex v[3];
         for (int j = 0; j < 3; ++j) {
             const QK_DCI_Point& q = polygon[k + j];
-            v[j] = Drawer_Vertex{q.x, q.y, q.z, shaded ? polygon_colors[k + j] : *c};
+            v[j] = Drawer_Vertex{q.x, q.y, q.z, {}};
+            // One-color families carry no channels (and may have no color).
+            for (int i = 0; i < Edge::channels; ++i)
+                v[j].channel[i] = rec->extra.channel_level(polygon_colors[k + j], i);
         }
         scan_triangle<Rows, Span>(*rec, v, limits, depth_offset);
     }

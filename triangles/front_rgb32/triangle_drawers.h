@@ -71,7 +71,14 @@ using Gouraud_Z_Edge_RGB32 = Drawer_Edge<3, true>;
 using Gouraud_Alpha_Edge_RGB32 = Drawer_Edge<4, false>;
 using Gouraud_Alpha_Z_Edge_RGB32 = Drawer_Edge<4, true>;
 
-template <class Edge>
+// A family's own per-triangle fields (none for the 32-bit families), and the
+// interpolated value of channel i (red, green, blue, alpha) at a vertex of
+// that color: the 32-bit families interpolate the channel bytes themselves.
+struct No_Extra {
+    static int32_t channel_level(QK_RGB32 c, int i) { return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a; }
+};
+
+template <class Edge, class Extra = No_Extra>
 struct Triangle_Drawer_Record {
     // Filled by the strip entry.
     const QK_DCI_Point* points = nullptr;  // the triangle's first point in the strip
@@ -90,6 +97,7 @@ struct Triangle_Drawer_Record {
     Edge long_edge = {};
     const Edge* left = nullptr;
     const Edge* right = nullptr;
+    Extra extra = {};
 };
 
 // drawer(owner, rendition, record, window origin {x, y}).

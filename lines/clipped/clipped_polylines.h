@@ -1,0 +1,60 @@
+// 2DI polylines (records 27, 32 and 37) of both color buffers, their masked
+// clip drivers, and the double-precision polylines (records 29, 34 and 39).
+//
+// The 2DI points may lie anywhere: each entry clips against the rendition's
+// clip rectangle and lights, inside it, the pixels of the unclipped line.
+// The draw_ functions with the host's signature are installed by establish;
+// the masked drivers are reached from the entries once mask_applies() has
+// answered true in the same call.
+#pragma once
+
+#include "quarrowkit.h"
+
+// --- record 27: one color ------------------------------------------------------------------------
+void draw_2di_polyline_rgb32(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points);
+void draw_2di_polyline_mapped8(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points);
+void draw_2di_polyline_rgb32_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points);
+void draw_2di_polyline_mapped8_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points);
+
+// --- record 32: one color per segment --------------------------------------------------------------
+void draw_2di_colorized_polyline_rgb32(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                       const QK_RGB32* colors, bool single);
+void draw_2di_colorized_polyline_mapped8(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                         const QK_RGB32* colors, bool single);
+void draw_2di_colorized_polyline_rgb32_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                         const QK_RGB32* colors, bool single);
+void draw_2di_colorized_polyline_mapped8_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                           const QK_RGB32* colors, bool single);
+
+// --- record 37: one color per point ----------------------------------------------------------------
+void draw_2di_gouraud_polyline_rgb32(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                     const QK_RGB32* colors);
+void draw_2di_gouraud_polyline_mapped8(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                       const QK_RGB32* colors);
+void draw_2di_gouraud_polyline_rgb32_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                       const QK_RGB32* colors);
+void draw_2di_gouraud_polyline_mapped8_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                         const QK_RGB32* colors);
+
+// --- the masked clip drivers ------------------------------------------------------------------------
+// The one-color ones rely on their entry's tests (color image, count,
+// pattern and weight); the others repeat them.
+void draw_2di_polyline_masked_rgb32(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points);
+void draw_2di_polyline_masked_mapped8(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points);
+void draw_2di_colorized_polyline_masked_rgb32(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                              const QK_RGB32* colors, bool single);
+void draw_2di_colorized_polyline_masked_rgb32_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                                const QK_RGB32* colors, bool single);
+void draw_2di_gouraud_polyline_masked_rgb32(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                            const QK_RGB32* colors);
+void draw_2di_gouraud_polyline_masked_rgb32_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
+                                              const QK_RGB32* colors);
+
+// --- records 29, 34 and 39: double precision ------------------------------------------------------
+// Pre-clipped to a box of 2^30 around the window origin, rounded and handed
+// to records 27, 32 and 37 with the window origin zero for the call.
+void draw_3d_polyline(QK_Owner, QK_Rendition_Arg, int count, const QK_Point_D* points);
+void draw_3d_colorized_polyline(QK_Owner, QK_Rendition_Arg, int count, const QK_Point_D* points,
+                                const QK_RGB32* colors, bool single);
+void draw_3d_gouraud_polyline(QK_Owner, QK_Rendition_Arg, int count, const QK_Point_D* points,
+                              const QK_RGB32* colors);
