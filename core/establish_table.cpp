@@ -1,14 +1,18 @@
 #include "establish_table.h"
 
+#include "lines/clipped/clipped_polylines.h"
 #include "lines/dci/dci_polylines.h"
 #include "raster/dots.h"
 #include "raster/fill.h"
 #include "raster/images.h"
 #include "raster/polygons.h"
 #include "raster/read_back.h"
+#include "triangles/front_mapped8/front_strips.h"
 #include "triangles/front_rgb32/front_strips.h"
 #include "triangles/mapped8/strips.h"
 #include "triangles/rgb32/strips.h"
+#include "triangles/front_rgb32/textured_fronts.h"
+#include "triangles/rgb32/textured_strips.h"
 
 #include <iterator>
 
@@ -25,74 +29,80 @@ void* fn(F f) {
 const Install_Entry kInstallTable[] = {
     // draw_2d_polytriangle_{mapped8, rgb32, rgb32_blend, mapped8_z, mapped8_z, rgb32_z, rgb32_z_blend}
     {0,
-     {nullptr, fn(draw_2d_polytriangle_rgb32), fn(draw_2d_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_2d_polytriangle_rgb32_z), fn(draw_2d_polytriangle_rgb32_z_blend)}},
+     {fn(draw_2d_polytriangle_mapped8), fn(draw_2d_polytriangle_rgb32), fn(draw_2d_polytriangle_rgb32_blend),
+      fn(draw_2d_polytriangle_mapped8_z), fn(draw_2d_polytriangle_mapped8_z), fn(draw_2d_polytriangle_rgb32_z), fn(draw_2d_polytriangle_rgb32_z_blend)}},
     // draw_dc_polytriangle_*
     {1,
      {fn(draw_dc_polytriangle_mapped8), fn(draw_dc_polytriangle_rgb32), fn(draw_dc_polytriangle_rgb32_blend),
       fn(draw_dc_polytriangle_mapped8_z), fn(draw_dc_polytriangle_mapped8_z), fn(draw_dc_polytriangle_rgb32_z), fn(draw_dc_polytriangle_rgb32_z_blend)}},
     // draw_2di_polytriangle_*
     {2,
-     {nullptr, fn(draw_2di_polytriangle_rgb32), fn(draw_2di_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_2di_polytriangle_rgb32_z), fn(draw_2di_polytriangle_rgb32_z_blend)}},
+     {fn(draw_2di_polytriangle_mapped8), fn(draw_2di_polytriangle_rgb32), fn(draw_2di_polytriangle_rgb32_blend),
+      fn(draw_2di_polytriangle_mapped8_z), fn(draw_2di_polytriangle_mapped8_z), fn(draw_2di_polytriangle_rgb32_z), fn(draw_2di_polytriangle_rgb32_z_blend)}},
     // draw_dci_polytriangle_*
     {3,
      {fn(draw_dci_polytriangle_mapped8), fn(draw_dci_polytriangle_rgb32), fn(draw_dci_polytriangle_rgb32_blend),
       fn(draw_dci_polytriangle_mapped8_z), fn(draw_dci_polytriangle_mapped8_z), fn(draw_dci_polytriangle_rgb32_z), fn(draw_dci_polytriangle_rgb32_z_blend)}},
     // draw_2d_colorized_polytriangle_*
     {5,
-     {nullptr, fn(draw_2d_colorized_polytriangle_rgb32), fn(draw_2d_colorized_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_2d_colorized_polytriangle_rgb32_z), fn(draw_2d_colorized_polytriangle_rgb32_z_blend)}},
+     {fn(draw_2d_colorized_polytriangle_mapped8), fn(draw_2d_colorized_polytriangle_rgb32), fn(draw_2d_colorized_polytriangle_rgb32_blend),
+      fn(draw_2d_colorized_polytriangle_mapped8_z), fn(draw_2d_colorized_polytriangle_mapped8_z), fn(draw_2d_colorized_polytriangle_rgb32_z), fn(draw_2d_colorized_polytriangle_rgb32_z_blend)}},
     // draw_dc_colorized_polytriangle_*
     {6,
      {fn(draw_dc_colorized_polytriangle_mapped8), fn(draw_dc_colorized_polytriangle_rgb32), fn(draw_dc_colorized_polytriangle_rgb32_blend),
       fn(draw_dc_colorized_polytriangle_mapped8_z), fn(draw_dc_colorized_polytriangle_mapped8_z), fn(draw_dc_colorized_polytriangle_rgb32_z), fn(draw_dc_colorized_polytriangle_rgb32_z_blend)}},
     // draw_2di_colorized_polytriangle_*
     {7,
-     {nullptr, fn(draw_2di_colorized_polytriangle_rgb32), fn(draw_2di_colorized_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_2di_colorized_polytriangle_rgb32_z), fn(draw_2di_colorized_polytriangle_rgb32_z_blend)}},
+     {fn(draw_2di_colorized_polytriangle_mapped8), fn(draw_2di_colorized_polytriangle_rgb32), fn(draw_2di_colorized_polytriangle_rgb32_blend),
+      fn(draw_2di_colorized_polytriangle_mapped8_z), fn(draw_2di_colorized_polytriangle_mapped8_z), fn(draw_2di_colorized_polytriangle_rgb32_z), fn(draw_2di_colorized_polytriangle_rgb32_z_blend)}},
     // draw_dci_colorized_polytriangle_*
     {8,
      {fn(draw_dci_colorized_polytriangle_mapped8), fn(draw_dci_colorized_polytriangle_rgb32), fn(draw_dci_colorized_polytriangle_rgb32_blend),
       fn(draw_dci_colorized_polytriangle_mapped8_z), fn(draw_dci_colorized_polytriangle_mapped8_z), fn(draw_dci_colorized_polytriangle_rgb32_z), fn(draw_dci_colorized_polytriangle_rgb32_z_blend)}},
     // draw_2d_gouraud_polytriangle_* (8-bit without depth: not under color system 3)
     {10,
-     {nullptr, fn(draw_2d_gouraud_polytriangle_rgb32), fn(draw_2d_gouraud_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_2d_gouraud_polytriangle_rgb32_z), fn(draw_2d_gouraud_polytriangle_rgb32_z_blend)}},
+     {fn(draw_2d_gouraud_polytriangle_mapped8), fn(draw_2d_gouraud_polytriangle_rgb32), fn(draw_2d_gouraud_polytriangle_rgb32_blend),
+      fn(draw_2d_gouraud_polytriangle_mapped8_z), fn(draw_2d_gouraud_polytriangle_mapped8_z), fn(draw_2d_gouraud_polytriangle_rgb32_z), fn(draw_2d_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_dc_gouraud_polytriangle_*
     {11,
      {fn(draw_dc_gouraud_polytriangle_mapped8), fn(draw_dc_gouraud_polytriangle_rgb32), fn(draw_dc_gouraud_polytriangle_rgb32_blend),
       fn(draw_dc_gouraud_polytriangle_mapped8_z), fn(draw_dc_gouraud_polytriangle_mapped8_z), fn(draw_dc_gouraud_polytriangle_rgb32_z), fn(draw_dc_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_2di_gouraud_polytriangle_*
     {12,
-     {nullptr, fn(draw_2di_gouraud_polytriangle_rgb32), fn(draw_2di_gouraud_polytriangle_rgb32_blend),
-      nullptr, nullptr, fn(draw_2di_gouraud_polytriangle_rgb32_z), fn(draw_2di_gouraud_polytriangle_rgb32_z_blend)}},
+     {fn(draw_2di_gouraud_polytriangle_mapped8), fn(draw_2di_gouraud_polytriangle_rgb32), fn(draw_2di_gouraud_polytriangle_rgb32_blend),
+      fn(draw_2di_gouraud_polytriangle_mapped8_z), fn(draw_2di_gouraud_polytriangle_mapped8_z), fn(draw_2di_gouraud_polytriangle_rgb32_z), fn(draw_2di_gouraud_polytriangle_rgb32_z_blend)}},
     // draw_dci_gouraud_polytriangle_*
     {13,
      {fn(draw_dci_gouraud_polytriangle_mapped8), fn(draw_dci_gouraud_polytriangle_rgb32), fn(draw_dci_gouraud_polytriangle_rgb32_blend),
       fn(draw_dci_gouraud_polytriangle_mapped8_z), fn(draw_dci_gouraud_polytriangle_mapped8_z), fn(draw_dci_gouraud_polytriangle_rgb32_z), fn(draw_dci_gouraud_polytriangle_rgb32_z_blend)}},
     // depth only: draw_2d_textured_polytriangle_{mapped8_z, mapped8_z_alphatest, rgb32_z, rgb32_z_blend}
-    {20, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {20, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_2d_textured_polytriangle_rgb32_z), fn(draw_2d_textured_polytriangle_rgb32_z_blend)}},
     // draw_dc_textured_polytriangle_*
-    {21, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {21, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_dc_textured_polytriangle_rgb32_z), fn(draw_dc_textured_polytriangle_rgb32_z_blend)}},
     // draw_2di_textured_polytriangle_*
-    {22, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {22, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_2di_textured_polytriangle_rgb32_z), fn(draw_2di_textured_polytriangle_rgb32_z_blend)}},
     // draw_dci_textured_polytriangle_*
-    {23, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {23, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_dci_textured_polytriangle_rgb32_z), fn(draw_dci_textured_polytriangle_rgb32_z_blend)}},
     // draw_2di_polyline_{mapped8, rgb32, rgb32, mapped8_z, mapped8_z, rgb32_z, rgb32_z}
-    {27, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {27,
+     {fn(draw_2di_polyline_mapped8), fn(draw_2di_polyline_rgb32), fn(draw_2di_polyline_rgb32), fn(draw_2di_polyline_mapped8_z),
+      fn(draw_2di_polyline_mapped8_z), fn(draw_2di_polyline_rgb32_z), fn(draw_2di_polyline_rgb32_z)}},
     // draw_dci_polyline_*
     {28,
      {fn(draw_dci_polyline_mapped8), fn(draw_dci_polyline_rgb32), fn(draw_dci_polyline_rgb32), fn(draw_dci_polyline_mapped8_z),
       fn(draw_dci_polyline_mapped8_z), fn(draw_dci_polyline_rgb32_z), fn(draw_dci_polyline_rgb32_z)}},
     // draw_2di_colorized_polyline_*
-    {32, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {32,
+     {fn(draw_2di_colorized_polyline_mapped8), fn(draw_2di_colorized_polyline_rgb32), fn(draw_2di_colorized_polyline_rgb32), fn(draw_2di_colorized_polyline_mapped8_z),
+      fn(draw_2di_colorized_polyline_mapped8_z), fn(draw_2di_colorized_polyline_rgb32_z), fn(draw_2di_colorized_polyline_rgb32_z)}},
     // draw_dci_colorized_polyline_*
     {33,
      {fn(draw_dci_colorized_polyline_mapped8), fn(draw_dci_colorized_polyline_rgb32), fn(draw_dci_colorized_polyline_rgb32), fn(draw_dci_colorized_polyline_mapped8_z),
       fn(draw_dci_colorized_polyline_mapped8_z), fn(draw_dci_colorized_polyline_rgb32_z), fn(draw_dci_colorized_polyline_rgb32_z)}},
     // draw_2di_gouraud_polyline_* (8-bit without depth: not under color system 3)
-    {37, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
+    {37,
+     {fn(draw_2di_gouraud_polyline_mapped8), fn(draw_2di_gouraud_polyline_rgb32), fn(draw_2di_gouraud_polyline_rgb32), fn(draw_2di_gouraud_polyline_mapped8_z),
+      fn(draw_2di_gouraud_polyline_mapped8_z), fn(draw_2di_gouraud_polyline_rgb32_z), fn(draw_2di_gouraud_polyline_rgb32_z)}},
     // draw_dci_gouraud_polyline_*
     {38,
      {fn(draw_dci_gouraud_polyline_mapped8), fn(draw_dci_gouraud_polyline_rgb32), fn(draw_dci_gouraud_polyline_rgb32), fn(draw_dci_gouraud_polyline_mapped8_z),
@@ -149,7 +159,8 @@ const Fixed_Install kPolygonRecords[4] = {
 // draw_3d_textured_polytriangle, draw_3d_polyline, draw_3d_colorized_polyline, draw_3d_gouraud_polyline
 const Fixed_Install kTilingRecords[7] = {{4, fn(draw_3d_polytriangle)}, {9, fn(draw_3d_colorized_polytriangle)},
                                          {14, fn(draw_3d_gouraud_polytriangle)}, {24, nullptr},
-                                         {29, nullptr}, {34, nullptr}, {39, nullptr}};
+                                         {29, fn(draw_3d_polyline)}, {34, fn(draw_3d_colorized_polyline)},
+                                         {39, fn(draw_3d_gouraud_polyline)}};
 
 const Install_Entry* install_entry(int record) {
     for (const Install_Entry& e : kInstallTable)

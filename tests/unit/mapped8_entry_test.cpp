@@ -17,7 +17,8 @@ using namespace mapped8_test;
 void* address(auto f) { return reinterpret_cast<void*>(f); }
 
 const std::vector<QK_DCI_Point> kTriangle = {{0, 0, 5}, {6, 0, 5}, {0, 6, 5}};
-const std::vector<QK_RGB32> kColors = {rgb(200, 40, 0), rgb(0, 90, 250), rgb(120, 120, 120)};
+// One color a point, for strips of up to four.
+const std::vector<QK_RGB32> kColors = {rgb(200, 40, 0), rgb(0, 90, 250), rgb(120, 120, 120), rgb(7, 7, 7)};
 
 // --- what establish installs -------------------------------------------------------------
 

@@ -18,7 +18,8 @@ namespace front_mapped8 {
 using front_rgb32::kGuardBand;
 using front_rgb32::Pattern_Source;
 using front_rgb32::X_Edge;
-using Z_Edge = front_rgb32::Drawer_Edge<0, true>;
+// One color: x and 17.15 depth.
+using Flat_Z_Edge = front_rgb32::Drawer_Edge<0, true>;
 using Gouraud_Edge_Mapped8 = front_rgb32::Drawer_Edge<3, false>;
 using Gouraud_Z_Edge_Mapped8 = front_rgb32::Drawer_Edge<3, true>;
 
@@ -58,12 +59,12 @@ FRONT8_DRAWER(draw_clipped_triangle_solid_mapped8, X_Edge);
 FRONT8_DRAWER(draw_clipped_triangle_pattern_mapped8, X_Edge);
 
 // --- with depth ----------------------------------------------------------------------------
-FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_mapped8_z, Z_Edge);
-FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_mapped8_z, Z_Edge);
+FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_mapped8_z, Flat_Z_Edge);
+FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_mapped8_z, Flat_Z_Edge);
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_mapped8_z, Gouraud_Z_Edge_Mapped8);
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_mapped8_z, Gouraud_Z_Edge_Mapped8);
-FRONT8_DRAWER(draw_clipped_triangle_solid_mapped8_z, Z_Edge);
-FRONT8_DRAWER(draw_clipped_triangle_pattern_mapped8_z, Z_Edge);
+FRONT8_DRAWER(draw_clipped_triangle_solid_mapped8_z, Flat_Z_Edge);
+FRONT8_DRAWER(draw_clipped_triangle_pattern_mapped8_z, Flat_Z_Edge);
 
 // --- through the complex-clip mask, without depth -------------------------------------------
 FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_masked_mapped8, X_Edge);
@@ -74,12 +75,12 @@ FRONT8_DRAWER(draw_clipped_triangle_solid_masked_mapped8, X_Edge);
 FRONT8_DRAWER(draw_clipped_triangle_pattern_masked_mapped8, X_Edge);
 
 // --- through the complex-clip mask, with depth ----------------------------------------------
-FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_masked_mapped8_z, Z_Edge);
-FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_masked_mapped8_z, Z_Edge);
+FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_masked_mapped8_z, Flat_Z_Edge);
+FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_masked_mapped8_z, Flat_Z_Edge);
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_masked_mapped8_z, Gouraud_Z_Edge_Mapped8);
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_masked_mapped8_z, Gouraud_Z_Edge_Mapped8);
-FRONT8_DRAWER(draw_clipped_triangle_solid_masked_mapped8_z, Z_Edge);
-FRONT8_DRAWER(draw_clipped_triangle_pattern_masked_mapped8_z, Z_Edge);
+FRONT8_DRAWER(draw_clipped_triangle_solid_masked_mapped8_z, Flat_Z_Edge);
+FRONT8_DRAWER(draw_clipped_triangle_pattern_masked_mapped8_z, Flat_Z_Edge);
 
 #undef FRONT8_DRAWER
 

@@ -200,7 +200,9 @@ struct Mask_Cursors {
 // --- pixel rules ---------------------------------------------------------------------------
 // write(pixel, word) draws the primitive (word is the interpolated color of
 // the shaded families, unused by the one-color ones); write_background(pixel)
-// draws the pattern background. of(record) builds the rule for one span.
+// draws the pattern background. of(record) builds the rule for one span. A
+// rule with write_accumulators(pixel, channels) gets the raw channel
+// accumulators instead of the packed word.
 
 // The triangle's color word, alpha byte included.
 struct Store_Word {

@@ -12,6 +12,7 @@
 #include "quarrowkit.h"
 #include "raster/pixel_rules.h"
 #include "raster/rounding.h"
+#include "raster/strip_edges.h"
 #include "triangles/front_rgb32/front_common.h"
 #include "triangles/front_rgb32/triangle_drawers.h"
 
@@ -221,16 +222,14 @@ inline void through_gouraud_record(QK_Owner owner, QK_Rendition_Arg rendition, i
     qk_call_action<Gouraud_2DI_Action>(owner, A_DCI_GOURAUD_POLYTRIANGLE, rendition, count, points, colors);
 }
 
-// A strip drawn as its edges is a set of clipped polylines, which this driver
-// does not draw yet; until it does, the host's own action of the record
-// draws the strip, with the arguments it came with.
+// The edges are drawn in the drawing color; the strip's colors play no part.
 inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                             const QK_RGB32* colors, bool single) {
-    QN_Standard_Draw_2DI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
+                             const QK_RGB32*, bool) {
+    draw_2di_polytriangle_edges_rgb32_z(owner, rendition, count, points);
 }
 inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                             const QK_RGB32* colors) {
-    QN_Standard_Draw_2DI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
+                             const QK_RGB32*) {
+    draw_2di_polytriangle_edges_rgb32_z(owner, rendition, count, points);
 }
 
 }  // namespace front_rgb32

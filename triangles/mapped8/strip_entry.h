@@ -38,7 +38,7 @@ inline Strip_Frame strip_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool 
 }
 
 // The flat kinds: one index for the whole call. Merge says whether merge
-// control is in force for this call (the flat strip without depth only).
+// control is in force for this call; only the strips without depth merge.
 template <class Depth, class Target>
 inline void draw_flat_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                             bool merge) {
@@ -48,14 +48,16 @@ inline void draw_flat_strip(QK_Owner owner, QK_Rendition_Arg rendition, int coun
     const uint8_t index = drawing_index(rendition);
     with_face_path(path, [&]<class Pattern>() {
         using Cfg = Strip_Config<Flat_Shade, Depth, Target, Pattern>;
-        if (merge) {
-            One_Rule_Triangles<Cfg, Merge_Index> triangles{f, Merge_Index{f.renderer, index, f.pattern.background},
-                                                           offset};
-            walk_strip(triangles, count, points, nullptr, true);
-        } else {
-            One_Rule_Triangles<Cfg, Store_Index> triangles{f, Store_Index{index, f.pattern.background}, offset};
-            walk_strip(triangles, count, points, nullptr, true);
+        if constexpr (!Depth::enabled) {
+            if (merge) {
+                One_Rule_Triangles<Cfg, Merge_Index> triangles{
+                    f, Merge_Index{f.renderer, index, f.pattern.background}, offset};
+                walk_strip(triangles, count, points, nullptr, true);
+                return;
+            }
         }
+        One_Rule_Triangles<Cfg, Store_Index> triangles{f, Store_Index{index, f.pattern.background}, offset};
+        walk_strip(triangles, count, points, nullptr, true);
     });
 }
 

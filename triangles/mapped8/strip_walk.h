@@ -207,16 +207,20 @@ struct Merge_Index {
     void write_background(uint8_t* p) const { merge_pixel_mapped8(renderer, p, background); }
 };
 
-// One color of a colorized triangle: its four candidates are fixed once per
+// A colorized triangle's four candidate indices and the thresholds between
+// them.
+using Dither_Candidates = Four_Candidate_Dither;
+
+// One color of a colorized triangle: its candidates are fixed once per
 // triangle, a pixel picks one by its threshold.
 template <class Dither>
 struct Dither_Color {
     static constexpr bool block_fill = true;
-    Four_Candidate_Dither candidates;
+    Dither_Candidates candidates;
     uint8_t background;
 
     struct Row {
-        const Four_Candidate_Dither* candidates;
+        const Dither_Candidates* candidates;
         uint8_t background;
         const uint16_t* thresholds;
         uint8_t index_at(const uint8_t* p) const { return candidates->pick(Dither::at(thresholds, p)); }

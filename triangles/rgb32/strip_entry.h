@@ -12,6 +12,7 @@
 #include "quarrowkit.h"
 #include "raster/cursors.h"
 #include "raster/rounding.h"
+#include "raster/strip_edges.h"
 #include "triangles/rgb32/strip_walk.h"
 #include "triangles/strip_entry.h"
 
@@ -79,16 +80,14 @@ inline Strip_Frame strip_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool 
 
 // --- strips drawn as their edges ----------------------------------------------------------
 
-// The edges of a strip are drawn as polylines, which this driver does not
-// rasterize yet; until it does, the host's own action of the record draws the
-// strip.
+// The edges are drawn in the drawing color; the strip's colors play no part.
 inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                             const QK_RGB32* colors, bool single) {
-    QN_Standard_Draw_DCI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
+                             const QK_RGB32*, bool) {
+    draw_2di_polytriangle_edges_rgb32_z(owner, rendition, count, points);
 }
 inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                             const QK_RGB32* colors) {
-    QN_Standard_Draw_DCI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
+                             const QK_RGB32*) {
+    draw_2di_polytriangle_edges_rgb32_z(owner, rendition, count, points);
 }
 
 // --- the walks --------------------------------------------------------------------------

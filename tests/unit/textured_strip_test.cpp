@@ -1,0 +1,617 @@
+// Textured DC and DCI strips of the 32-bit buffer with depth: which calls the
+// driver draws, how texels are addressed, modulated and blended.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "facade.h"
+#include "material.h"
+#include "strip_fixture.h"
+#include "triangles/rgb32/textured_strips.h"
+
+namespace {
+
+using namespace strip_test;
+
+// Texels in memory order (top row first), width texels a row.
+using Texels = std::vector<QK_RGB32>;
+
+// Texel (column, memory row) of a numbered image: blue the column, green the
+// memory row; the alpha byte is 0 in column 0 so that an opaque path shows
+// it stores the alpha it reads.
+Texels numbered(int32_t width, int32_t height) {
+    Texels t;
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t column = 0; column < width; ++column)
+            t.push_back(QK_RGB32{uint8_t(10 + column), uint8_t(20 + row), 0x40, uint8_t(column == 0 ? 0 : 0x90)});
+    return t;
+}
+QK_RGB32 numbered_texel(int32_t column, int32_t memory_row) {
+    return QK_RGB32{uint8_t(10 + column), uint8_t(20 + memory_row), 0x40, uint8_t(column == 0 ? 0 : 0x90)};
+}
+// The blend of a partly transparent source over a pixel, made opaque.
+QK_RGB32 over(QK_RGB32 s, QK_RGB32 d) {
+    auto mix = [&](uint8_t a, uint8_t b) { return uint8_t((a * s.a + b * (255 - s.a)) / 255); };
+    return QK_RGB32{mix(s.b, d.b), mix(s.g, d.g), mix(s.r, d.r), 255};
+}
+Texels uniform(int32_t width, int32_t height, QK_RGB32 texel) { return Texels(std::size_t(width * height), texel); }
+
+struct Texture_Spec {
+    int32_t width = 8, height = 8;
+    Texels texels;
+    int32_t u_mode = 2, v_mode = 2;
+    bool modulate = false;
+    bool host_only = false;
+    enum { Textured, No_Material, Untextured_Material } material = Textured;
+};
+
+void give_texture(Strip_Window& w, const Texture_Spec& t) {
+    if (t.material == Texture_Spec::No_Material) return w.color().material.release();
+    if (t.material == Texture_Spec::Untextured_Material) return w.color().material.assign(QK_Basic_Material().get());
+    const QK_Shared_Image image = qk_make_texel_image(t.width, t.height, t.texels.empty() ? nullptr : t.texels.data());
+    const Counted_Handle<Material_Record> m = qk_make_textured_material(image, t.u_mode, t.v_mode, t.modulate);
+    m->texture->host_only = t.host_only ? 1 : 0;
+    w.color().material.assign(m.get());
+}
+
+// The parameters that put a vertex at texel (u, v) of a width x height image.
+QK_Parameter at_texel(float u, float v, const Texture_Spec& t) {
+    return QK_Parameter{{u / float(t.width), v / float(t.height), 0.0f}};
+}
+
+void dci(Strip_Window& w, int count, const QK_DCI_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
+         const QK_Vector* normals = nullptr) {
+    static const float floats[16] = {};
+    qk_call_action<Textured_2DI_Action>(w.owner(), A_DCI_TEXTURED_POLYTRIANGLE, &w.rendition, count, p, c, q, width,
+                                        floats, normals);
+}
+void dc(Strip_Window& w, int count, const QK_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
+        const QK_Vector* normals = nullptr) {
+    static const float floats[16] = {};
+    qk_call_action<Textured_2D_Action>(w.owner(), A_DC_TEXTURED_POLYTRIANGLE, &w.rendition, count, p, c, q, width,
+                                       floats, normals);
+}
+
+const std::vector<std::string> host_calls() {
+    std::vector<std::string> names;
+    for (const qk::Logged_Call& c : qk::call_log()) names.push_back(c.function);
+    return names;
+}
+
+// Rows 0 to 3 of (0,0) (4,0) (2,4): columns 0-3, 1-3, 1-2 and 2. Row 2 is a
+// span of width 2, row 3 of width 1.
+const QK_DCI_Point kTriangle[3] = {{0, 0, 0}, {4, 0, 102}, {2, 4, 101}};
+
+// --- addressing -----------------------------------------------------------------------------
+
+// With u = x and v = y at the corners of (0,0) (8,0) (0,8) every pixel (x, y)
+// reads texel u = x, v = y exactly, v counting rows from the image's bottom.
+// The rows narrow from 8 pixels to 1, so the width-two and width-one forms are
+// covered too.
+TEST(TexturedAddressing, TexelsMapOntoTheTriangleBottomRowFirst) {
+    const Texture_Spec t{.texels = numbered(8, 8)};
+    const QK_DCI_Point p[3] = {{0, 0, 40}, {8, 0, 40}, {0, 8, 40}};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(8, 0, t), at_texel(0, 8, t)};
+    for (bool blending : {false, true}) {
+        SCOPED_TRACE(blending);
+        Strip_Window w({.width = 10, .height = 10, .depth_bits = 16, .blending = blending});
+        give_texture(w, t);
+        dci(w, 3, p, nullptr, q);
+        EXPECT_TRUE(host_calls().empty());
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+                if (x + y < 8) {
+                    const QK_RGB32 texel = numbered_texel(x, 7 - y);
+                    if (blending) {
+                        // Blended by the texel's own alpha, or left alone at alpha 0.
+                        if (x == 0) EXPECT_RGBA(w.pixel(x, y), kUntouched);
+                        else EXPECT_RGBA(w.pixel(x, y), over(texel, kUntouched));
+                    } else {
+                        EXPECT_RGBA(w.pixel(x, y), texel);  // alpha byte 0 of column 0 included
+                    }
+                    EXPECT_EQ(w.depth(x, y), (blending && x == 0) ? kFarDepth : 40);
+                } else {
+                    EXPECT_RGBA(w.pixel(x, y), kUntouched);
+                    EXPECT_EQ(w.depth(x, y), kFarDepth);
+                }
+            }
+    }
+}
+
+// u runs 0 -> 8 along the bottom and back to 0 at the apex; the texel column
+// of each pixel is its u. Solid rows of width 2 and 1 take the edges' own
+// values; the patterned ones re-derive them, which changes the depth of the
+// width-2 row's second pixel but not its u here.
+TEST(TexturedAddressing, SpansInterpolateUAndDepth) {
+    const Texture_Spec t{.width = 8, .height = 1, .texels = numbered(8, 1)};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(8, 0, t), at_texel(0, 0, t)};
+    const int u_of[4][4] = {{0, 2, 4, 6}, {-1, 0, 2, 4}, {-1, 0, 2, -1}, {-1, -1, 0, -1}};
+    const int depth_of[4][4] = {{0, 26, 51, 77}, {-1, 25, 51, 76}, {-1, 51, 76, -1}, {-1, -1, 76, -1}};
+    for (bool patterned : {false, true}) {
+        SCOPED_TRACE(patterned);
+        Strip_Window w({.depth_bits = 16});
+        give_texture(w, t);
+        if (patterned) {
+            w.face().face_pattern = 0;  // all background: every bit set ...
+            w.mode().pattern_flags = QK_PATTERN_INVERT;  // ... read complemented, so every pixel is textured
+        }
+        dci(w, 3, kTriangle, nullptr, q);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+                if (u_of[row][column] < 0) {
+                    EXPECT_RGBA(w.pixel(column, row), kUntouched);
+                    continue;
+                }
+                EXPECT_RGBA(w.pixel(column, row), numbered_texel(u_of[row][column], 0));
+                const int d = (patterned && row == 2 && column == 2) ? 77 : depth_of[row][column];
+                EXPECT_EQ(w.depth(column, row), d);
+            }
+    }
+}
+
+// One texel coordinate held over the whole triangle, at or just past the
+// image's ends: mode 0 draws nothing there and keeps the depth, mode 2 wraps.
+TEST(TexturedAddressing, OutsideCoordinatesAreSkippedOrWrapped) {
+    struct Case {
+        const char* name;
+        int32_t u_mode, v_mode;
+        float u, v;
+        bool drawn;
+        int32_t column, memory_row;  // the texel drawn
+    };
+    // An 8 x 4 image: v = 0 is memory row 3, v = 3 memory row 0.
+    const Case cases[] = {
+        {"u -1 mode 0", 0, 2, -1, 1, false, 0, 0},  {"u 8 mode 0", 0, 2, 8, 1, false, 0, 0},
+        {"u -1 mode 2", 2, 0, -1, 1, true, 7, 2},   {"u 8 mode 2", 2, 0, 8, 1, true, 0, 2},
+        {"u 7 mode 0", 0, 0, 7, 0, true, 7, 3},     {"v 4 mode 0", 2, 0, 1, 4, false, 0, 0},
+        {"v -1 mode 0", 2, 0, 1, -1, false, 0, 0},  {"v 4 mode 2", 0, 2, 1, 4, true, 1, 3},
+        {"v 3 mode 0", 0, 0, 1, 3, true, 1, 0},     {"v -1 mode 2", 0, 2, 1, -1, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Texture_Spec t{.width = 8, .height = 4, .texels = numbered(8, 4), .u_mode = c.u_mode, .v_mode = c.v_mode};
+        const QK_Parameter q = at_texel(c.u, c.v, t);
+        const QK_Parameter qs[3] = {q, q, q};
+        Strip_Window w({.depth_bits = 16});
+        give_texture(w, t);
+        dci(w, 3, kTriangle, nullptr, qs);
+        EXPECT_TRUE(host_calls().empty());
+        const QK_RGB32 expected = c.drawn ? numbered_texel(c.column, c.memory_row) : kUntouched;
+        EXPECT_RGBA(w.pixel(1, 1), expected);
+        EXPECT_RGBA(w.pixel(2, 3), expected);
+        EXPECT_EQ(w.depth(1, 1), c.drawn ? 25 : kFarDepth);
+    }
+}
+
+// Parameters of point k start at parameters + k x width; only the first
+// entry's two values are read.
+TEST(TexturedAddressing, ParameterWidthStridesThePoints) {
+    const Texture_Spec t{.width = 8, .height = 1, .texels = numbered(8, 1)};
+    const QK_Parameter junk{{0.5f, 0.5f, 0.5f}};
+    const QK_Parameter q[9] = {at_texel(0, 0, t), junk, junk, at_texel(8, 0, t), junk, junk, at_texel(0, 0, t),
+                               junk, junk};
+    Strip_Window w({.depth_bits = 16});
+    give_texture(w, t);
+    dci(w, 3, kTriangle, nullptr, q, 3);
+    const int u_of_row0[4] = {0, 2, 4, 6};
+    for (int column = 0; column < 4; ++column) EXPECT_RGBA(w.pixel(column, 0), numbered_texel(u_of_row0[column], 0));
+}
+
+// --- modulation and blending ---------------------------------------------------------------
+
+// One texel and one vertex color over the whole triangle; every pixel shows
+// the same result. Worked by hand from the 8.8 channels (c << 8) + 0x80 of
+// the opaque path and the scaled c x 257 + 1 of the blended one.
+TEST(TexturedModulation, UniformTexelTimesUniformColor) {
+    struct Case {
+        const char* name;
+        bool blended;
+        QK_RGB32 texel, vertex, before;
+        bool drawn;
+        QK_RGB32 after;
+    };
+    const QK_RGB32 gray = rgba(40, 40, 40, 255);
+    const Case cases[] = {
+        {"opaque: white on white is 254", false, rgba(255, 255, 255), rgba(255, 255, 255), gray, true,
+         rgba(254, 254, 254)},
+        {"opaque: 128 under white is 127", false, rgba(128, 128, 128, 7), rgba(255, 255, 255), gray, true,
+         rgba(127, 127, 127)},
+        {"opaque: black vertices give 0", false, rgba(200, 100, 50, 0), rgba(0, 0, 0, 0), gray, true,
+         rgba(0, 0, 0)},
+        {"opaque: channels stay apart", false, rgba(255, 255, 255), rgba(255, 0, 128), gray, true, rgba(254, 0, 127)},
+        {"blended: white on white is 255", true, rgba(255, 255, 255), rgba(255, 255, 255), gray, true,
+         rgba(255, 255, 255)},
+        {"blended: 128 under white is 128", true, rgba(128, 128, 128), rgba(255, 255, 255), gray, true,
+         rgba(128, 128, 128)},
+        // a = 255 x (128 x 257 + 1) >> 16 = 128; (200 x 128 + 40 x 127) / 255 = 120.
+        {"blended: vertex alpha 128", true, rgba(200, 200, 200), rgba(255, 255, 255, 128), gray, true,
+         rgba(120, 120, 120)},
+        {"blended: texel alpha 0", true, rgba(200, 200, 200, 0), rgba(255, 255, 255), gray, false, gray},
+        {"blended: vertex alpha 0", true, rgba(200, 200, 200), rgba(255, 255, 255, 0), gray, false, gray},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Texture_Spec t{.width = 4, .height = 4, .texels = uniform(4, 4, c.texel), .modulate = true};
+        const QK_Parameter q[3] = {at_texel(1, 1, t), at_texel(1, 1, t), at_texel(1, 1, t)};
+        const QK_RGB32 colors[3] = {c.vertex, c.vertex, c.vertex};
+        Strip_Window w({.depth_bits = 16, .blending = c.blended});
+        give_texture(w, t);
+        w.fill(c.before);
+        dci(w, 3, kTriangle, colors, q);
+        for (const auto& [column, row] : {std::pair{0, 0}, {3, 0}, {2, 1}, {1, 2}, {2, 2}, {2, 3}}) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+            EXPECT_RGBA(w.pixel(column, row), c.after);
+        }
+        EXPECT_EQ(w.depth(1, 1), c.drawn ? 25 : kFarDepth);
+        EXPECT_EQ(w.depth(3, 0), c.drawn ? 77 : kFarDepth);
+    }
+}
+
+// Red 255 at (4,0) and 0 at the other corners, under full white texels: the
+// channel climbs along each row from the long edge to the short one. Worked
+// by hand from the edge values at each row and the span's integer steps; the
+// width-2 row's second pixel takes (texel x (l + r)) >> 17.
+TEST(TexturedModulation, ColorsStepAlongSpans) {
+    const int red_of[4][4] = {{0, 63, 127, 191}, {-1, 0, 63, 127}, {-1, 0, 63, -1}, {-1, -1, 0, -1}};
+    for (bool blended : {false, true}) {
+        SCOPED_TRACE(blended);
+        const Texture_Spec t{.width = 4, .height = 4, .texels = uniform(4, 4, rgba(255, 255, 255)), .modulate = true};
+        const QK_Parameter q[3] = {at_texel(1, 1, t), at_texel(1, 1, t), at_texel(1, 1, t)};
+        const QK_RGB32 colors[3] = {rgba(0, 0, 0), rgba(255, 0, 0), rgba(0, 0, 0)};
+        Strip_Window w({.depth_bits = 16, .blending = blended});
+        give_texture(w, t);
+        dci(w, 3, kTriangle, colors, q);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+                if (red_of[row][column] < 0) EXPECT_RGBA(w.pixel(column, row), kUntouched);
+                else EXPECT_RGBA(w.pixel(column, row), rgba(uint8_t(red_of[row][column]), 0, 0));
+            }
+    }
+}
+
+// Red 6 falling to 0 over the 4 rows of the left edge: scaled from 1543 by
+// floor(-1542 / 4) = -386 per row, so column 0 reads 1543, 1157, 771, 385,
+// which white texels turn into 6, 4, 2, 1 (a truncated step would give 3 on
+// row 2).
+TEST(TexturedModulation, BlendedEdgeStepsRoundTowardMinusInfinity) {
+    const Texture_Spec t{.width = 4, .height = 4, .texels = uniform(4, 4, rgba(255, 255, 255)), .modulate = true};
+    const QK_Parameter q[3] = {at_texel(1, 1, t), at_texel(1, 1, t), at_texel(1, 1, t)};
+    const QK_DCI_Point p[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+    const QK_RGB32 colors[3] = {rgba(6, 0, 0), rgba(6, 0, 0), rgba(0, 0, 0)};
+    Strip_Window w({.depth_bits = 16, .blending = true});
+    give_texture(w, t);
+    dci(w, 3, p, colors, q);
+    const int red_of_row[4] = {6, 4, 2, 1};
+    for (int row = 0; row < 4; ++row) EXPECT_RGBA(w.pixel(0, row), rgba(uint8_t(red_of_row[row]), 0, 0)) << row;
+}
+
+TEST(TexturedReplace, BlendedTexelsFollowTheirOwnAlpha) {
+    struct Case {
+        const char* name;
+        QK_RGB32 texel;
+        bool drawn;
+        QK_RGB32 after;
+    };
+    const QK_RGB32 before = rgba(40, 40, 40, 9);
+    const Case cases[] = {
+        {"alpha 255 stored exactly", rgba(1, 2, 3, 255), true, rgba(1, 2, 3, 255)},
+        {"alpha 0 leaves the pixel", rgba(1, 2, 3, 0), false, before},
+        {"alpha 128 blends and makes the pixel opaque", rgba(200, 40, 0, 128), true, rgba(120, 40, 19, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, c.texel)};
+        const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+        Strip_Window w({.depth_bits = 16, .blending = true});
+        give_texture(w, t);
+        w.fill(before);
+        dci(w, 3, kTriangle, nullptr, q);
+        EXPECT_RGBA(w.pixel(1, 1), c.after);
+        EXPECT_EQ(w.depth(1, 1), c.drawn ? 25 : kFarDepth);
+    }
+}
+
+// A transparent texel leaves the depth, so a farther strip still draws there.
+TEST(TexturedReplace, TransparentTexelsLeaveRoomBehind) {
+    Strip_Window w({.depth_bits = 16, .blending = true});
+    const Texture_Spec clear{.width = 2, .height = 2, .texels = uniform(2, 2, rgba(9, 9, 9, 0))};
+    const Texture_Spec solid{.width = 2, .height = 2, .texels = uniform(2, 2, rgba(0, 90, 0, 255))};
+    const QK_Parameter q[3] = {at_texel(0, 0, clear), at_texel(0, 0, clear), at_texel(0, 0, clear)};
+    const QK_DCI_Point near[3] = {{0, 0, 10}, {4, 0, 10}, {2, 4, 10}};
+    const QK_DCI_Point far[3] = {{0, 0, 500}, {4, 0, 500}, {2, 4, 500}};
+    give_texture(w, clear);
+    dci(w, 3, near, nullptr, q);
+    give_texture(w, solid);
+    dci(w, 3, far, nullptr, q);
+    EXPECT_RGBA(w.pixel(1, 1), rgba(0, 90, 0, 255));
+    EXPECT_EQ(w.depth(1, 1), 500);
+}
+
+TEST(TexturedDepth, NearerPixelsWinAndFaceOffsetApplies) {
+    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgba(5, 6, 7, 255))};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+    const QK_DCI_Point p[3] = {{0, 0, 100}, {4, 0, 100}, {2, 4, 100}};
+    struct Case {
+        uint16_t stored;
+        int32_t offset;
+        bool drawn;
+    };
+    for (const Case& c : {Case{100, 0, true}, Case{99, 0, false}, Case{110, 10, true}, Case{109, 10, false}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << " offset " << c.offset);
+        Strip_Window w({.depth_bits = 16});
+        give_texture(w, t);
+        w.fill_depth(c.stored);
+        w.face().depth_offset = c.offset;
+        dci(w, 3, p, nullptr, q);
+        EXPECT_RGBA(w.pixel(1, 1), c.drawn ? rgba(5, 6, 7, 255) : kUntouched);
+        EXPECT_EQ(w.depth(1, 1), c.stored);  // a pixel at the stored depth passes
+    }
+}
+
+// --- face patterns ----------------------------------------------------------------------------
+
+// A user pattern of alternating columns with its background: odd columns
+// take the pattern background word and a depth, even ones the texel; where
+// the texel lies outside (mode 0) the even columns stay untouched.
+TEST(TexturedPattern, BackgroundIsStoredUnmodulatedAndOutsideTexelsSkipped) {
+    static const uint8_t bits[1] = {0x02};  // column 1 set
+    static const User_Pattern user{bits, 2, 1, 1};
+    const QK_RGB32 background = rgba(1, 2, 3, 4);
+    for (bool outside : {false, true}) {
+        for (bool blended : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "outside " << outside << " blended " << blended);
+            const Texture_Spec t{.width = 4, .height = 4, .texels = uniform(4, 4, rgba(255, 255, 255)),
+                                 .u_mode = 0, .modulate = true};
+            const QK_Parameter q = at_texel(outside ? -1.0f : 1.0f, 1, t);
+            const QK_Parameter qs[3] = {q, q, q};
+            const QK_RGB32 colors[3] = {rgba(255, 255, 255), rgba(255, 255, 255), rgba(255, 255, 255)};
+            Strip_Window w({.depth_bits = 16, .blending = blended});
+            give_texture(w, t);
+            w.face().face_pattern = 74;
+            w.face().user_pattern = &user;
+            w.mode().pattern_flags = QK_PATTERN_FILL_BACKGROUND;
+            w.color().pattern_background = background;
+            dci(w, 3, kTriangle, colors, qs);
+            const QK_RGB32 textured = outside ? kUntouched : (blended ? rgba(255, 255, 255) : rgba(254, 254, 254));
+            EXPECT_RGBA(w.pixel(0, 0), textured);
+            EXPECT_RGBA(w.pixel(1, 0), background);
+            EXPECT_RGBA(w.pixel(2, 0), textured);
+            EXPECT_RGBA(w.pixel(3, 0), background);
+            EXPECT_EQ(w.depth(1, 0), 26);
+            EXPECT_EQ(w.depth(2, 0), outside ? kFarDepth : 51);
+        }
+    }
+}
+
+// Without the background flag a set bit leaves the pixel and its depth.
+TEST(TexturedPattern, WithoutBackgroundSetBitsAreLeftAlone) {
+    static const uint8_t bits[1] = {0x02};
+    static const User_Pattern user{bits, 2, 1, 1};
+    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgba(5, 6, 7, 255))};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+    Strip_Window w({.depth_bits = 16});
+    give_texture(w, t);
+    w.face().face_pattern = 74;
+    w.face().user_pattern = &user;
+    dci(w, 3, kTriangle, nullptr, q);
+    EXPECT_EQ(w.picture({{'T', rgba(5, 6, 7, 255)}}),
+              (Picture{"........", "........", "........", "........", "..T.....", "..T.....", "..T.....",
+                       "T.T....."}));
+    EXPECT_EQ(w.depth(1, 0), kFarDepth);
+}
+
+// --- dispatch -------------------------------------------------------------------------------
+
+// A modulated 2 x 2 texture of gray 128 with alpha 128 under vertices of red
+// 128: each worker shows something the others do not.
+constexpr QK_RGB32 kTexel = rgba(128, 128, 128, 128);
+constexpr QK_RGB32 kVertex = rgba(128, 255, 255, 255);
+
+enum class Drawn { Host, Modulated, Modulated_Blended, Replace, Replace_Blended, Nothing };
+
+struct Dispatch_Case {
+    const char* name;
+    std::function<void(Strip_Window&, Texture_Spec&)> prepare;  // before the texture is given
+    Drawn expected;
+    bool colors = true;
+    bool normals = false;
+    int count = 3;
+    int parameter_width = 1;
+    bool parameters = true;
+    int32_t x_shift = 0;
+};
+
+QK_RGB32 shown(Drawn d) {
+    // Over the untouched pixel (red 5, green 6, blue 7): blend channel by channel.
+    switch (d) {
+    // 8.8: 128 x ((128 << 8) + 0x80) >> 16 = 64, 128 x 0xFF80 >> 16 = 127.
+    case Drawn::Modulated: return rgba(64, 127, 127, 255);
+    // Scaled: 128 x (128 x 257 + 1) >> 16 = 64, 128 x 65536 >> 16 = 128.
+    case Drawn::Modulated_Blended: return over(rgba(64, 128, 128, 128), kUntouched);
+    case Drawn::Replace: return kTexel;
+    case Drawn::Replace_Blended: return over(kTexel, kUntouched);
+    default: return kUntouched;
+    }
+}
+
+void run_dispatch(const Dispatch_Case& c, bool dc_form, bool blending) {
+    const int32_t dx = c.x_shift;
+    const QK_DCI_Point p[4] = {{0 + dx, 0, 5}, {4 + dx, 0, 5}, {2 + dx, 4, 5}, {6 + dx, 4, 5}};
+    const std::vector<QK_Point> fp = to_float({p[0], p[1], p[2], p[3]});
+    const QK_RGB32 colors[4] = {kVertex, kVertex, kVertex, kVertex};
+    const QK_Vector normals[4] = {};
+    Strip_Window w({.depth_bits = 16, .blending = blending});
+    Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, kTexel), .modulate = true};
+    if (c.prepare) c.prepare(w, t);
+    give_texture(w, t);
+    const QK_Parameter q[8] = {};
+    const QK_RGB32* cs = c.colors ? colors : nullptr;
+    const QK_Vector* ns = c.normals ? normals : nullptr;
+    const QK_Parameter* qs = c.parameters ? q : nullptr;
+    const int64_t live = qk::live_counted_objects();
+    if (dc_form) dc(w, c.count, fp.data(), cs, qs, c.parameter_width, ns);
+    else dci(w, c.count, p, cs, qs, c.parameter_width, ns);
+    EXPECT_EQ(qk::live_counted_objects(), live) << "a reference was kept";
+
+    const std::string host = dc_form ? "QN_Standard_Draw_DC_Textured_Polytriangle"
+                                     : "QN_Standard_Draw_DCI_Textured_Polytriangle";
+    if (c.expected == Drawn::Host) {
+        ASSERT_EQ(host_calls(), std::vector<std::string>{host});
+        const qk::Logged_Call& call = qk::call_log()[0];
+        EXPECT_EQ(call.count, c.count);
+        EXPECT_EQ(call.data, qs);
+        EXPECT_EQ(call.colors_null, cs == nullptr);
+        if (dc_form) {
+            EXPECT_EQ(call.points.size(), std::size_t(c.count));
+        }
+        EXPECT_RGBA(w.pixel(1, 1), kUntouched);
+        return;
+    }
+    EXPECT_TRUE(host_calls().empty());
+    EXPECT_RGBA(w.pixel(1, 1), shown(c.expected));
+}
+
+TEST(TexturedDispatch, EachEntryPicksTheHostOrAWorker) {
+    using W = Strip_Window;
+    using T = Texture_Spec;
+    static const uint8_t bits[1] = {0x00};
+    static const User_Pattern user{bits, 1, 1, 1};
+    static QK_Lighting light;
+    // What the opaque entries draw when the driver draws; the blended entries
+    // draw the blended form of the same worker.
+    const Dispatch_Case cases[] = {
+        {"modulated with colors", nullptr, Drawn::Modulated},
+        {"modulated without colors draws the texels", nullptr, Drawn::Replace, false},
+        {"replace texture", [](W&, T& t) { t.modulate = false; }, Drawn::Replace},
+        {"face pattern 75", [](W& w, T&) { w.face().face_pattern = 75; }, Drawn::Host},
+        {"face pattern 74", [](W& w, T&) { w.face().face_pattern = 74, w.face().user_pattern = &user; },
+         Drawn::Modulated},
+        {"depth flag off", [](W& w, T&) { w.clip().depth_flag = 0; }, Drawn::Host},
+        {"texture flag bit 0", [](W& w, T&) { w.mode().texture_flags = 1; }, Drawn::Host},
+        {"texture flag bit 1", [](W& w, T&) { w.mode().texture_flags = 2; }, Drawn::Modulated},
+        {"u mode 2, v mode 0", [](W&, T& t) { t.u_mode = 2, t.v_mode = 0; }, Drawn::Modulated},
+        {"u mode 1", [](W&, T& t) { t.u_mode = 1; }, Drawn::Host},
+        {"v mode 3", [](W&, T& t) { t.v_mode = 3; }, Drawn::Host},
+        {"lighting with normals", [](W& w, T&) { w.color().lighting = &light; }, Drawn::Host, true, true},
+        {"lighting without normals", [](W& w, T&) { w.color().lighting = &light; }, Drawn::Modulated},
+        {"normals without lighting", nullptr, Drawn::Modulated, true, true},
+        {"two points", nullptr, Drawn::Nothing, true, false, 2},
+        {"no parameters", nullptr, Drawn::Host, true, false, 3, 1, false},
+        {"parameter width 0", nullptr, Drawn::Host, true, false, 3, 0},
+        {"host-only texture", [](W&, T& t) { t.host_only = true; }, Drawn::Host},
+        {"no material", [](W&, T& t) { t.material = T::No_Material; }, Drawn::Host},
+        {"material without texture", [](W&, T& t) { t.material = T::Untextured_Material; }, Drawn::Host},
+        {"a point outside the buffer", nullptr, Drawn::Host, true, false, 3, 1, true, 4},
+        {"texel image not a power of two", [](W&, T& t) { t.width = 3, t.texels = uniform(3, 2, kTexel); },
+         Drawn::Host},
+    };
+    for (const Dispatch_Case& c : cases)
+        for (bool dc_form : {false, true})
+            for (bool blending : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << (dc_form ? ", DC" : ", DCI")
+                                                << (blending ? ", blending" : ""));
+                Dispatch_Case k = c;
+                if (blending && k.expected == Drawn::Modulated) k.expected = Drawn::Modulated_Blended;
+                if (blending && k.expected == Drawn::Replace) k.expected = Drawn::Replace_Blended;
+                run_dispatch(k, dc_form, blending);
+            }
+}
+
+// The opaque entries hand a transparent strip to the blended entry, which
+// draws it with a blended worker.
+TEST(TexturedDispatch, TransparencyGoesToTheBlendedEntry) {
+    const Dispatch_Case transparent{"transparency", [](Strip_Window& w, Texture_Spec&) {
+                                        w.mode().advanced_options = QK_ADVANCED_TRANSPARENCY;
+                                    },
+                                    Drawn::Modulated_Blended};
+    for (bool dc_form : {false, true}) {
+        SCOPED_TRACE(dc_form);
+        run_dispatch(transparent, dc_form, false);
+    }
+}
+
+// The strip-edges bit wins over transparency on every entry: the edges are
+// drawn in the drawing color and the textured faces are not.
+TEST(TexturedDispatch, StripEdgesWinOverTransparency) {
+    const QK_DCI_Point p[3] = {{0, 0, 5}, {4, 0, 5}, {2, 4, 5}};
+    const std::vector<QK_Point> fp = to_float({p[0], p[1], p[2]});
+    const QK_Parameter q[3] = {};
+    const QK_RGB32 edge_color = rgba(9, 99, 199);
+    for (bool dc_form : {false, true})
+        for (bool blending : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (dc_form ? "DC" : "DCI") << (blending ? ", blending" : ""));
+            Strip_Window w({.depth_bits = 16, .blending = blending});
+            give_texture(w, Texture_Spec{.width = 2, .height = 2, .texels = uniform(2, 2, kTexel)});
+            w.color().color = edge_color;
+            w.mode().advanced_options = QK_ADVANCED_TRANSPARENCY | QK_ADVANCED_STRIP_EDGES;
+            if (dc_form) dc(w, 3, fp.data(), nullptr, q);
+            else dci(w, 3, p, nullptr, q);
+            for (const std::string& f : host_calls()) EXPECT_EQ(f.find("Textured"), std::string::npos) << f;
+            EXPECT_RGBA(w.pixel(0, 0), edge_color);
+            EXPECT_RGBA(w.pixel(2, 1), kUntouched);
+        }
+}
+
+// Establish installs the entries only with a depth buffer; their blended
+// forms when alpha blending is on.
+TEST(TexturedDispatch, RecordsFollowTheDepthAndBlendingConfiguration) {
+    const QK_DCI_Point p[3] = {{0, 0, 5}, {4, 0, 5}, {2, 4, 5}};
+    const QK_Parameter q[3] = {};
+    {
+        Strip_Window w({.depth_bits = 0});
+        give_texture(w, Texture_Spec{.width = 2, .height = 2, .texels = uniform(2, 2, kTexel)});
+        dci(w, 3, p, nullptr, q);
+        EXPECT_EQ(host_calls(), std::vector<std::string>{"QN_Standard_Draw_DCI_Textured_Polytriangle"});
+    }
+    for (bool blending : {false, true}) {
+        Strip_Window w({.depth_bits = 16, .blending = blending});
+        give_texture(w, Texture_Spec{.width = 2, .height = 2, .texels = uniform(2, 2, kTexel)});
+        dci(w, 3, p, nullptr, q);
+        EXPECT_RGBA(w.pixel(1, 1), blending ? over(kTexel, kUntouched) : kTexel);
+    }
+}
+
+// A DC strip is the DCI strip of its rounded points, z included, past the 64
+// points a strip keeps on the stack too.
+TEST(TexturedDispatch, DCStripsDrawTheirRoundedPoints) {
+    for (int count : {3, 64, 65}) {
+        SCOPED_TRACE(count);
+        std::vector<QK_DCI_Point> p;
+        std::vector<QK_Point> fp;
+        std::vector<QK_Parameter> q;
+        const Texture_Spec t{.width = 8, .height = 8, .texels = numbered(8, 8)};
+        for (int k = 0; k < count; ++k) {
+            // A zig-zag strip over the bottom rows, z rising along it.
+            const int32_t x = std::min(k, 9), y = (k % 2) * 5;
+            p.push_back({x, y, 100 + k});
+            fp.push_back({float(x) + (k % 3 == 0 ? 0.4f : -0.4f), float(y) - 0.3f, float(100 + k) + 0.45f});
+            q.push_back(at_texel(float(k % 8), float(y), t));
+        }
+        Strip_Window a({.width = 10, .height = 10, .depth_bits = 16});
+        Strip_Window b({.width = 10, .height = 10, .depth_bits = 16});
+        give_texture(a, t);
+        give_texture(b, t);
+        dci(a, count, p.data(), nullptr, q.data());
+        dc(b, count, fp.data(), nullptr, q.data());
+        EXPECT_TRUE(host_calls().empty());
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+                EXPECT_RGBA(b.pixel(x, y), a.pixel(x, y));
+                EXPECT_EQ(b.depth(x, y), a.depth(x, y));
+            }
+        int drawn = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) drawn += !same(a.pixel(x, y), kUntouched);
+        EXPECT_GT(drawn, 3);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The single-triangle drawers of the 8-bit front ends: the one walker of
+// drawer_walk.h with the 8-bit row addressing and pixel rules. Depth paths
+// always test less-or-equal and write depth; only the one-color paths
+// without depth merge.
+#include "triangles/front_mapped8/triangle_drawers.h"
+
+#include "triangles/front_mapped8/drawer_policies.h"
+#include "triangles/front_rgb32/drawer_walk.h"
+
+namespace front_mapped8 {
+
+namespace {
+
+using front_rgb32::Depth_Less_Equal;
+using front_rgb32::draw_clipped_triangle;
+using front_rgb32::No_Depth_Test;
+using front_rgb32::Solid;
+using front_rgb32::span;
+using front_rgb32::with_pattern_fill;
+
+template <class Test, class Rows, class Rule, class Edge>
+void draw_solid(QK_Owner owner, QK_Rendition_Arg rendition, Record<Edge>* rec, const int32_t* origin) {
+    draw_clipped_triangle<Rows, span<Test, Solid, Rows, Rule, Edge, Cube_Fields>>(owner, rendition, rec, origin);
+}
+
+template <class Test, class Rows, class Rule, class Edge>
+void draw_pattern(QK_Owner owner, QK_Rendition_Arg rendition, Record<Edge>* rec, const int32_t* origin) {
+    with_pattern_fill(rec->pattern.fill, [&]<class Pattern>() {
+        draw_clipped_triangle<Rows, span<Test, Pattern, Rows, Rule, Edge, Cube_Fields>>(owner, rendition, rec, origin);
+    });
+}
+
+// Merge control (Force Merge Control On, or drawing mode 20) is fixed for
+// the whole triangle.
+template <class Run>
+void with_index_rule(QK_Owner owner, QK_Rendition_Arg rendition, Run&& run) {
+    if (merge_control_in_force(as_raster_renderer(owner), rendition)) run.template operator()<Merge_Index>();
+    else run.template operator()<Store_Index>();
+}
+
+using Plain = Row_Tables_Mapped8<false>;
+using Plain_Z = Row_Tables_Mapped8<true>;
+using Masked = Mask_Cursors_Mapped8<false>;
+using Masked_Z = Mask_Cursors_Mapped8<true>;
+
+}  // namespace
+
+#define FRONT8_DRAWER(name, edge) \
+    void name(QK_Owner owner, QK_Rendition_Arg rendition, Record<edge>* rec, const int32_t* origin)
+
+// Colorized crossing triangles are stored unmerged, like the inside runs
+// that the DCI rasterizer draws, so one strip never mixes merged and
+// unmerged triangles.
+
+// --- without depth ------------------------------------------------------------------------
+
+FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_mapped8, X_Edge) {
+    draw_solid<No_Depth_Test, Plain, Dither_Color>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_mapped8, X_Edge) {
+    draw_pattern<No_Depth_Test, Plain, Dither_Color>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_mapped8, Gouraud_Edge_Mapped8) {
+    draw_solid<No_Depth_Test, Plain, Dither_Shaded>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_mapped8, Gouraud_Edge_Mapped8) {
+    draw_pattern<No_Depth_Test, Plain, Dither_Shaded>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_triangle_solid_mapped8, X_Edge) {
+    with_index_rule(owner, rendition,
+                    [&]<class Rule>() { draw_solid<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
+}
+FRONT8_DRAWER(draw_clipped_triangle_pattern_mapped8, X_Edge) {
+    with_index_rule(owner, rendition,
+                    [&]<class Rule>() { draw_pattern<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
+}
+
+// --- with depth ----------------------------------------------------------------------------
+
+FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_mapped8_z, Flat_Z_Edge) {
+    draw_solid<Depth_Less_Equal, Plain_Z, Dither_Color>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_mapped8_z, Flat_Z_Edge) {
+    draw_pattern<Depth_Less_Equal, Plain_Z, Dither_Color>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_mapped8_z, Gouraud_Z_Edge_Mapped8) {
+    draw_solid<Depth_Less_Equal, Plain_Z, Dither_Shaded>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_mapped8_z, Gouraud_Z_Edge_Mapped8) {
+    draw_pattern<Depth_Less_Equal, Plain_Z, Dither_Shaded>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_triangle_solid_mapped8_z, Flat_Z_Edge) {
+    draw_solid<Depth_Less_Equal, Plain_Z, Store_Index>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_triangle_pattern_mapped8_z, Flat_Z_Edge) {
+    draw_pattern<Depth_Less_Equal, Plain_Z, Store_Index>(owner, rendition, rec, origin);
+}
+
+// --- through the complex-clip mask, without depth -------------------------------------------
+
+FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_masked_mapped8, X_Edge) {
+    draw_solid<No_Depth_Test, Masked, Dither_Color>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_masked_mapped8, X_Edge) {
+    draw_pattern<No_Depth_Test, Masked, Dither_Color>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_masked_mapped8, Gouraud_Edge_Mapped8) {
+    draw_solid<No_Depth_Test, Masked, Dither_Shaded>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_masked_mapped8, Gouraud_Edge_Mapped8) {
+    draw_pattern<No_Depth_Test, Masked, Dither_Shaded>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_triangle_solid_masked_mapped8, X_Edge) {
+    with_index_rule(owner, rendition,
+                    [&]<class Rule>() { draw_solid<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
+}
+FRONT8_DRAWER(draw_clipped_triangle_pattern_masked_mapped8, X_Edge) {
+    with_index_rule(owner, rendition,
+                    [&]<class Rule>() { draw_pattern<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
+}
+
+// --- through the complex-clip mask, with depth ----------------------------------------------
+
+FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_masked_mapped8_z, Flat_Z_Edge) {
+    draw_solid<Depth_Less_Equal, Masked_Z, Dither_Color>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_masked_mapped8_z, Flat_Z_Edge) {
+    draw_pattern<Depth_Less_Equal, Masked_Z, Dither_Color>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_masked_mapped8_z, Gouraud_Z_Edge_Mapped8) {
+    draw_solid<Depth_Less_Equal, Masked_Z, Dither_Shaded>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_masked_mapped8_z, Gouraud_Z_Edge_Mapped8) {
+    draw_pattern<Depth_Less_Equal, Masked_Z, Dither_Shaded>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_triangle_solid_masked_mapped8_z, Flat_Z_Edge) {
+    draw_solid<Depth_Less_Equal, Masked_Z, Store_Index>(owner, rendition, rec, origin);
+}
+FRONT8_DRAWER(draw_clipped_triangle_pattern_masked_mapped8_z, Flat_Z_Edge) {
+    draw_pattern<Depth_Less_Equal, Masked_Z, Store_Index>(owner, rendition, rec, origin);
+}
+
+#undef FRONT8_DRAWER
+
+}  // namespace front_mapped8

@@ -1,0 +1,390 @@
+// The textured strip walk of the 32-bit color buffer, with depth.
+//
+// The shared strip walk (triangles/strip_walk.h) interpolates its channels
+// from vertex colors alone and re-derives them per span as 16.16 values;
+// textured triangles carry texel coordinates per vertex, re-derive their
+// color channels as plain integer steps and fold the width-2 mean into the
+// texel product instead. So the triangles are walked here, on the shared
+// vertex sort, row addressing and face-pattern bits. What differs between
+// the four workers is a Kind: the channels the edges carry and what a
+// fetched texel becomes.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/fixed_point.h"
+#include "raster/pixel_rules.h"
+#include "raster/texture.h"
+#include "triangles/rgb32/strip_entry.h"
+
+namespace rgb32_textured {
+
+using rgb32_strips::Strip_Frame;
+
+// The fetched texture of one call, held for the call: the handle keeps the
+// record, the sampler the texel image; both are released by their
+// destructors on every way out.
+struct Texture_In_Use {
+    Texture_Handle handle;
+    Texture_Sampler sampler;
+
+    explicit Texture_In_Use(QK_Rendition_Arg rendition) {
+        rendition_get_texture(&(*rendition)->color->material, &handle);
+        texture_sampler_init(&sampler, &handle);
+    }
+    Texture_In_Use(const Texture_In_Use&) = delete;
+    Texture_In_Use& operator=(const Texture_In_Use&) = delete;
+};
+
+inline bool power_of_two(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// The walk addresses texels with size - 1 masks, so only 32-bit texel images
+// whose sizes are powers of two can be drawn here; anything else (no
+// material, no record, no image) belongs to the host.
+inline bool texture_drawable(const Texture_In_Use& t) {
+    const Shared_Image_Record* image = t.sampler.image.get();
+    return t.handle.record && image && image->format == QK_IMAGE_RGB32 && image->rows_in_memory_order &&
+           power_of_two(image->width) && power_of_two(image->height);
+}
+
+inline bool parameters_usable(const QK_Parameter* parameters, int width) { return parameters && width >= 1; }
+
+// What the driver requires of a texture to draw it itself: bit 0 of the
+// mode state's texture flags clear, the record's must-be-zero byte zero and
+// both modes 0 (nothing outside) or 2 (repeat). Whatever the bits mean to the
+// host, anything else is the host's to draw.
+inline bool texture_accepted(QK_Rendition_Arg rendition, const Texture_Record& record) {
+    constexpr uint32_t host_texture_flag = 0x01;
+    if (((*rendition)->mode->texture_flags & host_texture_flag) != 0) return false;
+    if (record.host_only != 0) return false;
+    return (record.u_mode & ~2) == 0 && (record.v_mode & ~2) == 0;
+}
+
+// Neither buffer has a lit textured path: lighting with normals to light is
+// the host's.
+inline bool lighting_requested(QK_Rendition_Arg rendition, const QK_Vector* normals) {
+    return (*rendition)->color->lighting != nullptr && normals != nullptr;
+}
+
+// A triangle vertex: z carries the face depth offset, u and v are texel
+// coordinates.
+struct Textured_Vertex {
+    int32_t x, y, z;
+    int32_t u, v;
+    QK_RGB32 color;
+};
+
+// --- kinds ----------------------------------------------------------------------------
+// A kind provides
+//   channels: how many color channels the edges carry (red, green, blue, alpha);
+//   seed(step, a, b, i, n): an edge's channel i from vertex a to b over n rows;
+//   plot(pixel, depth_value, depth, texel, channels, shift): a texel that
+//     passed the depth and outside tests; channels hold the channel values,
+//     or the sum of two edges' values when shift is 17.
+
+inline uint8_t channel_of(QK_RGB32 c, int i) {
+    switch (i) {
+    case 0: return c.r;
+    case 1: return c.g;
+    case 2: return c.b;
+    default: return c.a;
+    }
+}
+
+// The texel byte scaled by a channel value; values that stray off the ends
+// of a long edge are held to a byte.
+inline uint32_t modulated(uint8_t texel, int32_t value, int shift) {
+    const int32_t p = (int32_t(texel) * value) >> shift;
+    return uint32_t(p < 0 ? 0 : (p > 255 ? 255 : p));
+}
+
+inline void blend_into(QK_RGB32* p, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const QK_RGB32 d = *p;
+    *p = QK_RGB32{blend_channel(b, d.b, a), blend_channel(g, d.g, a), blend_channel(r, d.r, a), 255};
+}
+
+// Vertex colors as 8.8: seeded as 16.16 and narrowed, so that white times a
+// full texel gives 254.
+struct Modulated_Opaque {
+    static constexpr int channels = 3;
+    static void seed(DDA_Step& s, const Textured_Vertex& a, const Textured_Vertex& b, int i, int32_t n) {
+        DDA_Step wide;
+        dda_seed_16_16(&wide, channel_of(a.color, i), channel_of(b.color, i), n);
+        s.value = int32_t(uint32_t(wide.value) >> 8);
+        s.step = wide.step >> 8;
+    }
+    static void plot(QK_RGB32* p, uint16_t* z, uint16_t depth, QK_RGB32 t, const int32_t* c, int shift) {
+        *p = QK_RGB32{uint8_t(modulated(t.b, c[2], shift)), uint8_t(modulated(t.g, c[1], shift)),
+                      uint8_t(modulated(t.r, c[0], shift)), 255};
+        *z = depth;
+    }
+};
+
+// Floor division, for the scaled steps.
+inline int32_t floor_div(int32_t d, int32_t n) {
+    const int32_t q = wrap_div(d, n);
+    return (q * n != d && ((d < 0) != (n < 0))) ? q - 1 : q;
+}
+
+// Colors and alpha scaled to c x 257 + 1, so that an opaque texel under an
+// opaque white vertex gives exactly 255.
+struct Modulated_Blended {
+    static constexpr int channels = 4;
+    static void seed(DDA_Step& s, const Textured_Vertex& a, const Textured_Vertex& b, int i, int32_t n) {
+        const int32_t ca = channel_of(a.color, i), cb = channel_of(b.color, i);
+        s.value = ca * 257 + 1;
+        s.step = n > 0 ? floor_div((cb - ca) * 257, n) : (cb - ca) * 257;
+    }
+    static void plot(QK_RGB32* p, uint16_t* z, uint16_t depth, QK_RGB32 t, const int32_t* c, int shift) {
+        const uint32_t a = modulated(t.a, c[3], shift);
+        if (a == 0) return;
+        const uint32_t r = modulated(t.r, c[0], shift), g = modulated(t.g, c[1], shift),
+                       b = modulated(t.b, c[2], shift);
+        if (a == 255) *p = QK_RGB32{uint8_t(b), uint8_t(g), uint8_t(r), 255};
+        else blend_into(p, r, g, b, a);
+        *z = depth;
+    }
+};
+
+// The texel word itself, alpha byte included.
+struct Replace_Opaque {
+    static constexpr int channels = 0;
+    static void seed(DDA_Step&, const Textured_Vertex&, const Textured_Vertex&, int, int32_t) {}
+    static void plot(QK_RGB32* p, uint16_t* z, uint16_t depth, QK_RGB32 t, const int32_t*, int) {
+        *p = t;
+        *z = depth;
+    }
+};
+
+// The texel blended by its own alpha.
+struct Replace_Blended {
+    static constexpr int channels = 0;
+    static void seed(DDA_Step&, const Textured_Vertex&, const Textured_Vertex&, int, int32_t) {}
+    static void plot(QK_RGB32* p, uint16_t* z, uint16_t depth, QK_RGB32 t, const int32_t*, int) {
+        if (t.a == 0) return;
+        if (t.a == 255) *p = t;
+        else blend_into(p, t.r, t.g, t.b, t.a);
+        *z = depth;
+    }
+};
+
+// --- edges and spans -----------------------------------------------------------------
+
+template <class Kind>
+struct Edge {
+    static constexpr int slots = Kind::channels > 0 ? Kind::channels : 1;
+    DDA_Step x, z, u, v;
+    DDA_Step channel[slots];
+
+    void step() {
+        x.value = wrap_add(x.value, x.step);
+        z.value = wrap_add(z.value, z.step);
+        u.value = wrap_add(u.value, u.step);
+        v.value = wrap_add(v.value, v.step);
+        for (int i = 0; i < Kind::channels; ++i) channel[i].value = wrap_add(channel[i].value, channel[i].step);
+    }
+};
+
+template <class Kind>
+inline Edge<Kind> edge(int32_t origin_x, const Textured_Vertex& a, const Textured_Vertex& b, int32_t rows) {
+    Edge<Kind> e;
+    dda_seed_16_16(&e.x, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), rows);
+    dda_seed_17_15(&e.z, a.z, b.z, rows);
+    dda_seed_16_16(&e.u, a.u, b.u, rows);
+    dda_seed_16_16(&e.v, a.v, b.v, rows);
+    for (int i = 0; i < Kind::channels; ++i) Kind::seed(e.channel[i], a, b, i, rows);
+    return e;
+}
+
+// The integer part of a 16.16 texel coordinate, as an unsigned 16-bit value.
+inline int32_t texel_part(int32_t value) { return int32_t(uint32_t(value) >> 16); }
+inline uint16_t depth_part(int32_t value) { return uint16_t(uint32_t(value) >> 15); }
+
+using Target = strip_walk::Row_Table_Target<rgb32_strips::Rgb32_Pixels, true>;
+
+// Depth test, then the outside test, then the kind's pixel.
+template <class Kind>
+inline void textured_pixel(const Texture_Sampler& s, QK_RGB32* p, uint16_t* z, uint16_t depth, int32_t u, int32_t v,
+                           const int32_t* c, int shift) {
+    if (depth > *z) return;
+    if (texel_outside(s, u, v)) return;
+    Kind::plot(p, z, depth, texel_at(s, u, v), c, shift);
+}
+
+// A span restarted from the edges' integer parts; the color channels step
+// from the left edge's value to the right edge's.
+template <class Kind, class Pattern>
+inline void general_span(const Strip_Frame& f, const Texture_Sampler& s, const Target::Row& row, int32_t xl,
+                         int32_t width, const Edge<Kind>& l, const Edge<Kind>& r) {
+    constexpr int slots = Edge<Kind>::slots;
+    const int32_t zl = l.z.value >> 15, zr = r.z.value >> 15;
+    int32_t z = fixed_17_15_start(zl);
+    const int32_t z_step = dda_step_for(wrap_sub(zr, zl), width, 15);
+    const int32_t ul = texel_part(l.u.value), ur = texel_part(r.u.value);
+    const int32_t vl = texel_part(l.v.value), vr = texel_part(r.v.value);
+    int32_t u = fixed_16_16_start(ul);
+    const int32_t u_step = dda_step_for(wrap_sub(ur, ul), width, 16);
+    int32_t v = fixed_16_16_start(vl);
+    const int32_t v_step = dda_step_for(wrap_sub(vr, vl), width, 16);
+    int32_t c[slots] = {};
+    int32_t c_step[slots] = {};
+    for (int i = 0; i < Kind::channels; ++i) {
+        Int_Step st;
+        int_step_seed(&st, l.channel[i].value, r.channel[i].value, width);
+        c[i] = st.start;
+        c_step[i] = st.step;
+    }
+
+    Target::Cursor at = Target::span_at(row, xl);
+    typename Pattern::Span bits = Pattern::span(f.pattern, xl, row.index);
+    for (int32_t i = 0; i < width; ++i) {
+        const uint16_t depth = depth_part(z);
+        if constexpr (Pattern::patterned) {
+            if (bits.background()) {
+                if constexpr (Pattern::fill) {
+                    if (depth <= *at.depth()) {
+                        *at.pixel() = f.pattern.background;
+                        *at.depth() = depth;
+                    }
+                }
+            } else {
+                textured_pixel<Kind>(s, at.pixel(), at.depth(), depth, texel_part(u), texel_part(v), c, 16);
+            }
+            bits.next();
+        } else {
+            textured_pixel<Kind>(s, at.pixel(), at.depth(), depth, texel_part(u), texel_part(v), c, 16);
+        }
+        z = wrap_add(z, z_step);
+        u = wrap_add(u, u_step);
+        v = wrap_add(v, v_step);
+        for (int k = 0; k < Kind::channels; ++k) c[k] = wrap_add(c[k], c_step[k]);
+        at.next();
+    }
+}
+
+template <class Kind, class Pattern>
+inline void span(const Strip_Frame& f, const Texture_Sampler& s, const Target::Row& row, const Edge<Kind>& l,
+                 const Edge<Kind>& r) {
+    const int32_t xl = int32_t(uint32_t(l.x.value) >> 16);
+    const int32_t width = int32_t(uint32_t(r.x.value) >> 16) - xl;
+    if (width <= 0) return;
+    if constexpr (!Pattern::patterned) {
+        // Solid spans of one or two pixels take their values from the edges.
+        if (width <= 2) {
+            constexpr int slots = Edge<Kind>::slots;
+            int32_t c[slots] = {};
+            for (int i = 0; i < Kind::channels; ++i) c[i] = l.channel[i].value;
+            Target::Cursor at = Target::span_at(row, xl);
+            textured_pixel<Kind>(s, at.pixel(), at.depth(), depth_part(l.z.value), texel_part(l.u.value),
+                                 texel_part(l.v.value), c, 16);
+            if (width == 2) {
+                at.next();
+                const uint16_t depth =
+                    uint16_t(((uint32_t(l.z.value) >> 1) + (uint32_t(r.z.value) >> 1)) >> 15);
+                const int32_t u = int32_t((uint32_t(l.u.value) + uint32_t(r.u.value)) >> 17);
+                const int32_t v = int32_t((uint32_t(l.v.value) + uint32_t(r.v.value)) >> 17);
+                for (int i = 0; i < Kind::channels; ++i) c[i] = wrap_add(l.channel[i].value, r.channel[i].value);
+                textured_pixel<Kind>(s, at.pixel(), at.depth(), depth, u, v, c, 17);
+            }
+            return;
+        }
+    }
+    general_span<Kind, Pattern>(f, s, row, xl, width, l, r);
+}
+
+// One triangle, from its lowest row up to (not including) its highest, with
+// the left and right rules of the shared walk.
+template <class Kind, class Pattern>
+inline void triangle(const Strip_Frame& f, const Texture_Sampler& s, const Textured_Vertex (&v)[3]) {
+    // The shared sort reads y only; sort indices through a mirror of the y values.
+    const strip_walk::Strip_Vertex ys[3] = {{0, v[0].y, 0, {}}, {0, v[1].y, 0, {}}, {0, v[2].y, 0, {}}};
+    const strip_walk::Strip_Vertex *lo, *mi, *hi;
+    strip_walk::sort_by_y(ys, lo, mi, hi);
+    const Textured_Vertex& low = v[lo - ys];
+    const Textured_Vertex& mid = v[mi - ys];
+    const Textured_Vertex& high = v[hi - ys];
+
+    const int32_t rows = wrap_sub(high.y, low.y);
+    if (rows <= 0) return;
+    Edge<Kind> long_edge = edge<Kind>(f.origin_x, low, high, rows);
+    Target::Row row = Target::row_at(f, wrap_sub(low.y, f.origin_y));
+
+    int32_t n = wrap_sub(mid.y, low.y);
+    if (n > 0) {
+        Edge<Kind> short_edge = edge<Kind>(f.origin_x, low, mid, n);
+        const bool short_is_right = short_edge.x.step > long_edge.x.step;
+        const Edge<Kind>& left = short_is_right ? long_edge : short_edge;
+        const Edge<Kind>& right = short_is_right ? short_edge : long_edge;
+        for (int32_t k = 0; k < n; ++k) {
+            span<Kind, Pattern>(f, s, row, left, right);
+            long_edge.step();
+            short_edge.step();
+            Target::next_row(f, row);
+        }
+    }
+    n = wrap_sub(high.y, mid.y);
+    if (n > 0) {
+        Edge<Kind> short_edge = edge<Kind>(f.origin_x, mid, high, n);
+        const bool short_is_right = uint32_t(short_edge.x.value) >= uint32_t(long_edge.x.value);
+        const Edge<Kind>& left = short_is_right ? long_edge : short_edge;
+        const Edge<Kind>& right = short_is_right ? short_edge : long_edge;
+        for (int32_t k = 0; k < n; ++k) {
+            span<Kind, Pattern>(f, s, row, left, right);
+            long_edge.step();
+            short_edge.step();
+            Target::next_row(f, row);
+        }
+    }
+}
+
+// Everything a textured worker receives, past the owner and the rendition.
+struct Textured_Strip {
+    int count;
+    const QK_DCI_Point* points;
+    const QK_RGB32* colors;  // null for the replace kinds
+    const QK_Parameter* parameters;
+    int parameter_width;
+};
+
+// Point k with its texel coordinates, computed once as the walk reaches it.
+inline Textured_Vertex textured_vertex(const Textured_Strip& strip, const Texture_Sampler& s, int32_t depth_offset,
+                                       int k) {
+    const QK_DCI_Point& p = strip.points[k];
+    const QK_Parameter& q = strip.parameters[std::size_t(k) * std::size_t(strip.parameter_width)];
+    const QK_RGB32 color = strip.colors ? strip.colors[k] : QK_RGB32{0, 0, 0, 0};
+    return Textured_Vertex{p.x, p.y, wrap_add(p.z, depth_offset), texel_coordinate(q.p[0], s.width),
+                           texel_coordinate(q.p[1], s.height), color};
+}
+
+// A worker's whole call. The worker draws only what its caller accepted;
+// the checks here keep a direct call with a strip it cannot draw from
+// reading or writing past what it was given.
+template <class Kind>
+inline void draw_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip) {
+    const Raster_Renderer* r = rgb32_strips::renderer_of(owner);
+    if (strip.count < 3) return;
+    if (!rgb32_strips::has_color_buffer(r) || !rgb32_strips::has_depth_buffer(r)) return;
+    if (!parameters_usable(strip.parameters, strip.parameter_width)) return;
+    if (!rgb32_strips::points_in_buffer(r, strip.count, strip.points)) return;
+    if (rgb32_strips::face_pattern_unsupported(rendition)) return;
+    const Texture_In_Use texture(rendition);
+    if (!texture_drawable(texture)) return;
+    const Texture_Sampler& s = texture.sampler;
+
+    Strip_Frame frame = rgb32_strips::strip_frame(owner, rendition, true, false);
+    const rgb32_strips::Face_Path path = rgb32_strips::face_path(rendition, frame.pattern);
+    const int32_t offset = rgb32_strips::face_depth_offset(rendition);
+    rgb32_strips::with_face_path(path, [&]<class Pattern>() {
+        Textured_Vertex v[3] = {textured_vertex(strip, s, offset, 0), textured_vertex(strip, s, offset, 1),
+                                textured_vertex(strip, s, offset, 2)};
+        for (int t = 0;; ++t) {
+            triangle<Kind, Pattern>(frame, s, v);
+            if (t + 3 >= strip.count) break;
+            v[0] = v[1];
+            v[1] = v[2];
+            v[2] = textured_vertex(strip, s, offset, t + 3);
+        }
+    });
+}
+
+}  // namespace rgb32_textured
