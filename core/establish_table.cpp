@@ -10,6 +10,7 @@
 #include "triangles/front_mapped8/front_strips.h"
 #include "triangles/front_rgb32/front_strips.h"
 #include "triangles/mapped8/strips.h"
+#include "triangles/mapped8/textured_strips.h"
 #include "triangles/rgb32/strips.h"
 #include "triangles/front_rgb32/textured_fronts.h"
 #include "triangles/rgb32/textured_strips.h"
@@ -78,11 +79,11 @@ const Install_Entry kInstallTable[] = {
     // depth only: draw_2d_textured_polytriangle_{mapped8_z, mapped8_z_alphatest, rgb32_z, rgb32_z_blend}
     {20, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_2d_textured_polytriangle_rgb32_z), fn(draw_2d_textured_polytriangle_rgb32_z_blend)}},
     // draw_dc_textured_polytriangle_*
-    {21, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_dc_textured_polytriangle_rgb32_z), fn(draw_dc_textured_polytriangle_rgb32_z_blend)}},
+    {21, {nullptr, nullptr, nullptr, fn(draw_dc_textured_polytriangle_mapped8_z), fn(draw_dc_textured_polytriangle_mapped8_z_alphatest), fn(draw_dc_textured_polytriangle_rgb32_z), fn(draw_dc_textured_polytriangle_rgb32_z_blend)}},
     // draw_2di_textured_polytriangle_*
     {22, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_2di_textured_polytriangle_rgb32_z), fn(draw_2di_textured_polytriangle_rgb32_z_blend)}},
     // draw_dci_textured_polytriangle_*
-    {23, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_dci_textured_polytriangle_rgb32_z), fn(draw_dci_textured_polytriangle_rgb32_z_blend)}},
+    {23, {nullptr, nullptr, nullptr, fn(draw_dci_textured_polytriangle_mapped8_z), fn(draw_dci_textured_polytriangle_mapped8_z_alphatest), fn(draw_dci_textured_polytriangle_rgb32_z), fn(draw_dci_textured_polytriangle_rgb32_z_blend)}},
     // draw_2di_polyline_{mapped8, rgb32, rgb32, mapped8_z, mapped8_z, rgb32_z, rgb32_z}
     {27,
      {fn(draw_2di_polyline_mapped8), fn(draw_2di_polyline_rgb32), fn(draw_2di_polyline_rgb32), fn(draw_2di_polyline_mapped8_z),

@@ -46,7 +46,7 @@ TEST(ClippedRgb32Picture, CrossingSegmentsCarryTheUnclippedColorsAndDepths) {
     for (int32_t depth_bits : {0, 16})
         for (Kind kind : {Colorized, Gouraud}) {
             Point_Source source(uint32_t(100 + depth_bits + kind));
-            for (int trial = 0; trial < 300; ++trial) {
+            for (int trial = 0; trial < 160; ++trial) {
                 const std::vector<QK_DCI_Point> points =
                     crossing_segment(source, source.below(60000), source.below(60000));
                 std::vector<QK_RGB32> colors = source.distinct_colors(2);

@@ -184,10 +184,10 @@ TEST(ClippedWalker, WorkedPieces) {
 }
 
 TEST(ClippedWalker, DownwardLeftSteepPiecesStartFromThePixelCentre) {
-    // (250, 300) to (240, 200): the rule takes the dropped remainder
-    // (10 << 16) % 100 = 36 off its start, which moves row 295's pixel
-    // ((250 << 16) + 0x8000 - 5 x 6553.6 = ...) one column; the walker does
-    // not, so on those rows it lies one column right of the rule.
+    // (250, 300) to (240, 200): the rule takes the remainder of the slope's
+    // division, (10 << 16) % 100 = 60, off its start; the walker starts at
+    // the pixel centre, so on the rows where that moves the rule's x below a
+    // column boundary it lies one column right of the rule.
     const QK_DCI_Point a = {250, 300, 0}, b = {240, 200, 0};
     const std::vector<Pixel> got = walked(a, b, kClip);
     const std::vector<Lit> rule = line_test::rule_pixels(a.x, a.y, b.x, b.y);

@@ -256,7 +256,7 @@ TEST(FrontBlend, BlendedDepthStripsDoNotUseTheMask) {
     EXPECT_RGBA(w.pixel(kColumn, kRow), kBlue);
 }
 
-TEST(FrontBlend, UnsupportedPatternsAndStripEdgesGoToTheHost) {
+TEST(FrontBlend, UnsupportedPatternsGoToTheHostAndStripEdgesAreDrawn) {
     for (const int depth_bits : {0, 16}) {
         Front_Window w({.depth_bits = depth_bits, .blending = true});
         w.face().face_pattern = 75;
@@ -269,14 +269,18 @@ TEST(FrontBlend, UnsupportedPatternsAndStripEdgesGoToTheHost) {
         EXPECT_EQ(qk::call_log()[1].function, "QN_Standard_Draw_2DI_Gouraud_Polytriangle");
         EXPECT_EQ(qk::call_log()[2].function, "QN_Standard_Draw_2D_Colorized_Polytriangle");
     }
-    Front_Window w({.depth_bits = 16, .blending = true});
-    w.mode().advanced_options = QK_ADVANCED_STRIP_EDGES;
-    w.colorized(3, kCross, &kBlue, true);
-    // The 2D entry leaves the bit to the 2DI entry, which sees it after rounding.
-    w.colorized(3, kCrossFloat, &kBlue, true);
-    ASSERT_EQ(qk::call_log().size(), 2u);
-    EXPECT_EQ(qk::call_log()[1].function, "QN_Standard_Draw_2DI_Colorized_Polytriangle");
-    EXPECT_EQ(w.coverage(), Front_Window({}).coverage());
+    // The 2D entry leaves the bit to the 2DI entry, which sees it after
+    // rounding; both draw the edges in the drawing color.
+    const Picture edges = triangle_edges({.depth_bits = 16, .blending = true}, kCross);
+    for (bool floats : {false, true}) {
+        Front_Window w({.depth_bits = 16, .blending = true});
+        w.mode().advanced_options = QK_ADVANCED_STRIP_EDGES;
+        if (floats) w.colorized(3, kCrossFloat, &kBlue, true);
+        else w.colorized(3, kCross, &kBlue, true);
+        EXPECT_TRUE(qk::call_log().empty());
+        EXPECT_EQ(w.coverage(), edges);
+        EXPECT_NE(w.coverage(), Front_Window({}).coverage());
+    }
 }
 
 }  // namespace

@@ -299,4 +299,14 @@ inline void expect_reference_depths(const Front_Window& w, const Ref_Picture& re
         }
 }
 
+// A triangle's edges drawn the other way: the polyline through its points and
+// the one closing it, through the 2DI polyline record.
+inline Picture triangle_edges(const Setup& setup, const QK_DCI_Point* p) {
+    Front_Window reference(setup);
+    const QK_DCI_Point closing[2] = {p[0], p[2]};
+    qk_call_action<Polyline_Action>(reference.owner(), A_2DI_POLYLINE, &reference.rendition, 3, p);
+    qk_call_action<Polyline_Action>(reference.owner(), A_2DI_POLYLINE, &reference.rendition, 2, closing);
+    return reference.coverage();
+}
+
 }  // namespace front_test

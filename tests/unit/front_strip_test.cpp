@@ -227,16 +227,18 @@ TEST(FrontStrip, TheDepthEntriesHandStripsWithDepthSwitchedOffToTheirTwinsWithou
 }
 
 TEST(FrontStrip, TheDepthEntriesTestTheEdgesBitFirst) {
-    // Drawn as its edges (by the host for now), even when transparent too.
+    // Drawn as its edges, even when transparent too.
     const QK_DCI_Point p[3] = {{1, 1, 0}, {30, 2, 0}, {3, 9, 0}};
-    Front_Window w({.depth_bits = 16});
-    w.mode().advanced_options = QK_ADVANCED_STRIP_EDGES | QK_ADVANCED_TRANSPARENCY;
-    w.colorized(3, p, &kRed, true);
-    w.gouraud(3, p, kPalette.data());
-    ASSERT_EQ(qk::call_log().size(), 2u);
-    EXPECT_EQ(qk::call_log()[0].function, "QN_Standard_Draw_2DI_Colorized_Polytriangle");
-    EXPECT_EQ(qk::call_log()[1].function, "QN_Standard_Draw_2DI_Gouraud_Polytriangle");
-    EXPECT_EQ(w.coverage(), Front_Window({}).coverage());
+    const Picture edges = triangle_edges({.depth_bits = 16}, p);
+    for (bool gouraud : {false, true}) {
+        Front_Window w({.depth_bits = 16});
+        w.mode().advanced_options = QK_ADVANCED_STRIP_EDGES | QK_ADVANCED_TRANSPARENCY;
+        if (gouraud) w.gouraud(3, p, kPalette.data());
+        else w.colorized(3, p, &kRed, true);
+        EXPECT_TRUE(qk::call_log().empty());
+        EXPECT_EQ(w.coverage(), edges);
+        EXPECT_NE(w.coverage(), Front_Window({}).coverage());
+    }
 }
 
 TEST(FrontStrip, TransparentStripsAreDrawnByTheBlendedTwins) {

@@ -254,33 +254,38 @@ TEST(StripChain, WithoutAColorImageNothingHappens) {
     }
 }
 
-TEST(StripChain, StripEdgesAreHandedOnByTheDepthWorkersOnly) {
-    // The edges of a strip are drawn by the host's action of the record for
-    // now; the points reach it rounded when the call came in as DC.
+// The edges of a strip drawn the other way: as the three polylines that
+// together visit every edge of every triangle, through the 2DI polyline record.
+Picture edges_by_polylines(const Window_Kind& k, const std::vector<QK_DCI_Point>& points) {
+    Strip_Window reference({.depth_bits = k.depth, .blending = k.blending});
+    std::vector<QK_DCI_Point> even, odd;
+    for (std::size_t i = 0; i < points.size(); ++i) (i % 2 ? odd : even).push_back(points[i]);
+    for (const std::vector<QK_DCI_Point>* run : {&points, static_cast<const std::vector<QK_DCI_Point>*>(&even), static_cast<const std::vector<QK_DCI_Point>*>(&odd)})
+        if (run->size() >= 2)
+            qk_call_action<Polyline_Action>(reference.owner(), A_2DI_POLYLINE, &reference.rendition, int(run->size()),
+                                            run->data());
+    return reference.coverage();
+}
+
+TEST(StripChain, StripEdgesAreDrawnByTheDepthWorkersOnly) {
     for (const Window_Kind& k : kWindows) {
+        const Picture edges = k.depth ? edges_by_polylines(k, kPoints) : Picture();
         for (Call c : kCalls) {
             for (bool transparency : {false, true}) {
                 SCOPED_TRACE(testing::Message() << k.name << ", call " << int(c) << ", transparency " << transparency);
                 Strip_Window w({.depth_bits = k.depth, .blending = k.blending});
                 w.mode().advanced_options = uint32_t(QK_ADVANCED_STRIP_EDGES) | (transparency ? uint32_t(QK_ADVANCED_TRANSPARENCY) : 0u);
                 make_call(w, c, kPoints, false);
+                EXPECT_TRUE(qk::call_log().empty());
                 if (k.depth == 0) {
                     // Without depth the bit means nothing: the strip is filled.
-                    EXPECT_TRUE(qk::call_log().empty());
                     EXPECT_FALSE(same(w.pixel(2, 2), kUntouched));
                     continue;
                 }
-                EXPECT_EQ(w.coverage(), Picture(8, "........"));
-                ASSERT_EQ(qk::call_log().size(), 1u);
-                const qk::Logged_Call& call = qk::call_log()[0];
-                EXPECT_EQ(call.function, is_gouraud(c) ? "QN_Standard_Draw_DCI_Gouraud_Polytriangle"
-                                                       : "QN_Standard_Draw_DCI_Colorized_Polytriangle");
-                ASSERT_EQ(call.dci_points.size(), kPoints.size());
-                for (std::size_t i = 0; i < kPoints.size(); ++i) {
-                    EXPECT_EQ(call.dci_points[i].x, kPoints[i].x);
-                    EXPECT_EQ(call.dci_points[i].y, kPoints[i].y);
-                    EXPECT_EQ(call.dci_points[i].z, kPoints[i].z);
-                }
+                EXPECT_EQ(w.coverage(), edges);
+                EXPECT_NE(w.coverage(), Picture(8, "........"));
+                // The caller's rendition keeps the bit.
+                EXPECT_NE(w.rendition->mode->advanced_options & QK_ADVANCED_STRIP_EDGES, 0u);
             }
         }
     }
@@ -288,15 +293,16 @@ TEST(StripChain, StripEdgesAreHandedOnByTheDepthWorkersOnly) {
 
 TEST(StripChain, TheStripEdgesBitWaitsForADepthFlag) {
     // The colorized depth workers test the depth flag after the edges bit;
-    // without depth for the primitive the strip is still handed on.
-    Strip_Window w({.depth_bits = 16});
-    w.mode().advanced_options = QK_ADVANCED_STRIP_EDGES;
-    w.clip().depth_flag = 0;
-    w.colorized(4, kPoints.data(), kColors.data(), false);
-    w.gouraud(4, kPoints.data(), kColors.data());
-    ASSERT_EQ(qk::call_log().size(), 2u);
-    EXPECT_EQ(qk::call_log()[0].function, "QN_Standard_Draw_DCI_Colorized_Polytriangle");
-    EXPECT_EQ(qk::call_log()[1].function, "QN_Standard_Draw_DCI_Gouraud_Polytriangle");
+    // without depth for the primitive the edges are still drawn.
+    for (bool gouraud : {false, true}) {
+        Strip_Window w({.depth_bits = 16});
+        w.mode().advanced_options = QK_ADVANCED_STRIP_EDGES;
+        w.clip().depth_flag = 0;
+        if (gouraud) w.gouraud(4, kPoints.data(), kColors.data());
+        else w.colorized(4, kPoints.data(), kColors.data(), false);
+        EXPECT_TRUE(qk::call_log().empty());
+        EXPECT_NE(w.coverage(), Picture(8, "........"));
+    }
 }
 
 TEST(StripChain, TransparencySendsTheOpaqueEntriesToTheirBlendedTwins) {

@@ -1,13 +1,15 @@
-// The textured strip walk of the 32-bit color buffer, with depth.
+// The textured strip walk, with depth, of both color buffers.
 //
 // The shared strip walk (triangles/strip_walk.h) interpolates its channels
 // from vertex colors alone and re-derives them per span as 16.16 values;
 // textured triangles carry texel coordinates per vertex, re-derive their
-// color channels as plain integer steps and fold the width-2 mean into the
-// texel product instead. So the triangles are walked here, on the shared
-// vertex sort, row addressing and face-pattern bits. What differs between
-// the four workers is a Kind: the channels the edges carry and what a
-// fetched texel becomes.
+// color channels as plain integer steps and (32-bit buffer) fold the width-2
+// mean into the texel product instead. So the triangles are walked here, on
+// the shared vertex sort, row addressing and face-pattern bits. What differs
+// between the workers is a Kind: the channels the edges carry and what a
+// fetched texel becomes. What differs between the buffers is a Format: the
+// pixel type and frame, whether narrow solid spans come from the edges and
+// how a span takes the edges' integer depths.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +82,10 @@ struct Textured_Vertex {
 //   seed(step, a, b, i, n): an edge's channel i from vertex a to b over n rows;
 //   plot(pixel, depth_value, depth, texel, channels, shift): a texel that
 //     passed the depth and outside tests; channels hold the channel values,
-//     or the sum of two edges' values when shift is 17.
+//     or the sum of two edges' values when shift is 17;
+//   optionally for_row(buffer_row): the kind as it draws on that row.
+// A kind is an object, built once per call, so that it can carry per-call
+// constants.
 
 inline uint8_t channel_of(QK_RGB32 c, int i) {
     switch (i) {
@@ -186,38 +191,74 @@ struct Edge {
 };
 
 template <class Kind>
-inline Edge<Kind> edge(int32_t origin_x, const Textured_Vertex& a, const Textured_Vertex& b, int32_t rows) {
+inline Edge<Kind> edge(const Kind& kind, int32_t origin_x, const Textured_Vertex& a, const Textured_Vertex& b,
+                       int32_t rows) {
     Edge<Kind> e;
     dda_seed_16_16(&e.x, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), rows);
     dda_seed_17_15(&e.z, a.z, b.z, rows);
     dda_seed_16_16(&e.u, a.u, b.u, rows);
     dda_seed_16_16(&e.v, a.v, b.v, rows);
-    for (int i = 0; i < Kind::channels; ++i) Kind::seed(e.channel[i], a, b, i, rows);
+    for (int i = 0; i < Kind::channels; ++i) kind.seed(e.channel[i], a, b, i, rows);
     return e;
+}
+
+// A stateless kind, as the 32-bit single-triangle drawers seed it.
+template <class Kind>
+inline Edge<Kind> edge(int32_t origin_x, const Textured_Vertex& a, const Textured_Vertex& b, int32_t rows) {
+    return edge(Kind{}, origin_x, a, b, rows);
 }
 
 // The integer part of a 16.16 texel coordinate, as an unsigned 16-bit value.
 inline int32_t texel_part(int32_t value) { return int32_t(uint32_t(value) >> 16); }
 inline uint16_t depth_part(int32_t value) { return uint16_t(uint32_t(value) >> 15); }
 
-using Target = strip_walk::Row_Table_Target<rgb32_strips::Rgb32_Pixels, true>;
+// The 32-bit buffer: solid spans of one or two pixels take their values
+// from the edges, and a span takes the edges' integer depths as they are.
+struct Rgb32_Format {
+    using Frame = Strip_Frame;
+    using Target = strip_walk::Row_Table_Target<rgb32_strips::Rgb32_Pixels, true>;
+    static constexpr bool narrow_solid_spans = true;
+    static int32_t span_depth_part(int32_t z) { return z >> 15; }
+    static bool buffers_ready(const Raster_Renderer* r) {
+        return rgb32_strips::has_color_buffer(r) && rgb32_strips::has_depth_buffer(r);
+    }
+    static Frame frame(QK_Owner owner, QK_Rendition_Arg rendition) {
+        return rgb32_strips::strip_frame(owner, rendition, true, false);
+    }
+};
+
+// A kind whose pixels depend on the buffer row fixes that row once per span;
+// the others draw alike on every row.
+template <class Kind>
+inline decltype(auto) kind_for_row(const Kind& kind, int32_t buffer_row) {
+    if constexpr (requires { kind.for_row(buffer_row); }) return kind.for_row(buffer_row);
+    else return (kind);
+}
 
 // Depth test, then the outside test, then the kind's pixel.
+template <class Row_Kind, class Pixel>
+inline void textured_pixel(const Row_Kind& k, const Texture_Sampler& s, Pixel* p, uint16_t* z, uint16_t depth,
+                           int32_t u, int32_t v, const int32_t* c, int shift) {
+    if (depth > *z) return;
+    if (texel_outside(s, u, v)) return;
+    k.plot(p, z, depth, texel_at(s, u, v), c, shift);
+}
+
 template <class Kind>
 inline void textured_pixel(const Texture_Sampler& s, QK_RGB32* p, uint16_t* z, uint16_t depth, int32_t u, int32_t v,
                            const int32_t* c, int shift) {
-    if (depth > *z) return;
-    if (texel_outside(s, u, v)) return;
-    Kind::plot(p, z, depth, texel_at(s, u, v), c, shift);
+    textured_pixel(Kind{}, s, p, z, depth, u, v, c, shift);
 }
 
 // A span restarted from the edges' integer parts; the color channels step
 // from the left edge's value to the right edge's.
-template <class Kind, class Pattern>
-inline void general_span(const Strip_Frame& f, const Texture_Sampler& s, const Target::Row& row, int32_t xl,
-                         int32_t width, const Edge<Kind>& l, const Edge<Kind>& r) {
+template <class Format, class Kind, class Pattern>
+inline void general_span(const typename Format::Frame& f, const Kind& kind, const Texture_Sampler& s,
+                         const typename Format::Target::Row& row, int32_t xl, int32_t width, const Edge<Kind>& l,
+                         const Edge<Kind>& r) {
+    using Target = typename Format::Target;
     constexpr int slots = Edge<Kind>::slots;
-    const int32_t zl = l.z.value >> 15, zr = r.z.value >> 15;
+    const int32_t zl = Format::span_depth_part(l.z.value), zr = Format::span_depth_part(r.z.value);
     int32_t z = fixed_17_15_start(zl);
     const int32_t z_step = dda_step_for(wrap_sub(zr, zl), width, 15);
     const int32_t ul = texel_part(l.u.value), ur = texel_part(r.u.value);
@@ -235,7 +276,8 @@ inline void general_span(const Strip_Frame& f, const Texture_Sampler& s, const T
         c_step[i] = st.step;
     }
 
-    Target::Cursor at = Target::span_at(row, xl);
+    const auto& k = kind_for_row(kind, row.index);
+    typename Target::Cursor at = Target::span_at(row, xl);
     typename Pattern::Span bits = Pattern::span(f.pattern, xl, row.index);
     for (int32_t i = 0; i < width; ++i) {
         const uint16_t depth = depth_part(z);
@@ -248,11 +290,11 @@ inline void general_span(const Strip_Frame& f, const Texture_Sampler& s, const T
                     }
                 }
             } else {
-                textured_pixel<Kind>(s, at.pixel(), at.depth(), depth, texel_part(u), texel_part(v), c, 16);
+                textured_pixel(k, s, at.pixel(), at.depth(), depth, texel_part(u), texel_part(v), c, 16);
             }
             bits.next();
         } else {
-            textured_pixel<Kind>(s, at.pixel(), at.depth(), depth, texel_part(u), texel_part(v), c, 16);
+            textured_pixel(k, s, at.pixel(), at.depth(), depth, texel_part(u), texel_part(v), c, 16);
         }
         z = wrap_add(z, z_step);
         u = wrap_add(u, u_step);
@@ -262,21 +304,23 @@ inline void general_span(const Strip_Frame& f, const Texture_Sampler& s, const T
     }
 }
 
-template <class Kind, class Pattern>
-inline void span(const Strip_Frame& f, const Texture_Sampler& s, const Target::Row& row, const Edge<Kind>& l,
-                 const Edge<Kind>& r) {
+template <class Format, class Kind, class Pattern>
+inline void span(const typename Format::Frame& f, const Kind& kind, const Texture_Sampler& s,
+                 const typename Format::Target::Row& row, const Edge<Kind>& l, const Edge<Kind>& r) {
+    using Target = typename Format::Target;
     const int32_t xl = int32_t(uint32_t(l.x.value) >> 16);
     const int32_t width = int32_t(uint32_t(r.x.value) >> 16) - xl;
     if (width <= 0) return;
-    if constexpr (!Pattern::patterned) {
+    if constexpr (!Pattern::patterned && Format::narrow_solid_spans) {
         // Solid spans of one or two pixels take their values from the edges.
         if (width <= 2) {
+            const auto& k = kind_for_row(kind, row.index);
             constexpr int slots = Edge<Kind>::slots;
             int32_t c[slots] = {};
             for (int i = 0; i < Kind::channels; ++i) c[i] = l.channel[i].value;
-            Target::Cursor at = Target::span_at(row, xl);
-            textured_pixel<Kind>(s, at.pixel(), at.depth(), depth_part(l.z.value), texel_part(l.u.value),
-                                 texel_part(l.v.value), c, 16);
+            typename Target::Cursor at = Target::span_at(row, xl);
+            textured_pixel(k, s, at.pixel(), at.depth(), depth_part(l.z.value), texel_part(l.u.value),
+                           texel_part(l.v.value), c, 16);
             if (width == 2) {
                 at.next();
                 const uint16_t depth =
@@ -284,18 +328,20 @@ inline void span(const Strip_Frame& f, const Texture_Sampler& s, const Target::R
                 const int32_t u = int32_t((uint32_t(l.u.value) + uint32_t(r.u.value)) >> 17);
                 const int32_t v = int32_t((uint32_t(l.v.value) + uint32_t(r.v.value)) >> 17);
                 for (int i = 0; i < Kind::channels; ++i) c[i] = wrap_add(l.channel[i].value, r.channel[i].value);
-                textured_pixel<Kind>(s, at.pixel(), at.depth(), depth, u, v, c, 17);
+                textured_pixel(k, s, at.pixel(), at.depth(), depth, u, v, c, 17);
             }
             return;
         }
     }
-    general_span<Kind, Pattern>(f, s, row, xl, width, l, r);
+    general_span<Format, Kind, Pattern>(f, kind, s, row, xl, width, l, r);
 }
 
 // One triangle, from its lowest row up to (not including) its highest, with
 // the left and right rules of the shared walk.
-template <class Kind, class Pattern>
-inline void triangle(const Strip_Frame& f, const Texture_Sampler& s, const Textured_Vertex (&v)[3]) {
+template <class Format, class Kind, class Pattern>
+inline void triangle(const typename Format::Frame& f, const Kind& kind, const Texture_Sampler& s,
+                     const Textured_Vertex (&v)[3]) {
+    using Target = typename Format::Target;
     // The shared sort reads y only; sort indices through a mirror of the y values.
     const strip_walk::Strip_Vertex ys[3] = {{0, v[0].y, 0, {}}, {0, v[1].y, 0, {}}, {0, v[2].y, 0, {}}};
     const strip_walk::Strip_Vertex *lo, *mi, *hi;
@@ -306,17 +352,17 @@ inline void triangle(const Strip_Frame& f, const Texture_Sampler& s, const Textu
 
     const int32_t rows = wrap_sub(high.y, low.y);
     if (rows <= 0) return;
-    Edge<Kind> long_edge = edge<Kind>(f.origin_x, low, high, rows);
-    Target::Row row = Target::row_at(f, wrap_sub(low.y, f.origin_y));
+    Edge<Kind> long_edge = edge(kind, f.origin_x, low, high, rows);
+    typename Target::Row row = Target::row_at(f, wrap_sub(low.y, f.origin_y));
 
     int32_t n = wrap_sub(mid.y, low.y);
     if (n > 0) {
-        Edge<Kind> short_edge = edge<Kind>(f.origin_x, low, mid, n);
+        Edge<Kind> short_edge = edge(kind, f.origin_x, low, mid, n);
         const bool short_is_right = short_edge.x.step > long_edge.x.step;
         const Edge<Kind>& left = short_is_right ? long_edge : short_edge;
         const Edge<Kind>& right = short_is_right ? short_edge : long_edge;
         for (int32_t k = 0; k < n; ++k) {
-            span<Kind, Pattern>(f, s, row, left, right);
+            span<Format, Kind, Pattern>(f, kind, s, row, left, right);
             long_edge.step();
             short_edge.step();
             Target::next_row(f, row);
@@ -324,12 +370,12 @@ inline void triangle(const Strip_Frame& f, const Texture_Sampler& s, const Textu
     }
     n = wrap_sub(high.y, mid.y);
     if (n > 0) {
-        Edge<Kind> short_edge = edge<Kind>(f.origin_x, mid, high, n);
+        Edge<Kind> short_edge = edge(kind, f.origin_x, mid, high, n);
         const bool short_is_right = uint32_t(short_edge.x.value) >= uint32_t(long_edge.x.value);
         const Edge<Kind>& left = short_is_right ? long_edge : short_edge;
         const Edge<Kind>& right = short_is_right ? short_edge : long_edge;
         for (int32_t k = 0; k < n; ++k) {
-            span<Kind, Pattern>(f, s, row, left, right);
+            span<Format, Kind, Pattern>(f, kind, s, row, left, right);
             long_edge.step();
             short_edge.step();
             Target::next_row(f, row);
@@ -359,11 +405,12 @@ inline Textured_Vertex textured_vertex(const Textured_Strip& strip, const Textur
 // A worker's whole call. The worker draws only what its caller accepted;
 // the checks here keep a direct call with a strip it cannot draw from
 // reading or writing past what it was given.
-template <class Kind>
-inline void draw_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip) {
+template <class Format, class Kind>
+inline void draw_textured_strip_with(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip,
+                                     const Kind& kind) {
     const Raster_Renderer* r = rgb32_strips::renderer_of(owner);
     if (strip.count < 3) return;
-    if (!rgb32_strips::has_color_buffer(r) || !rgb32_strips::has_depth_buffer(r)) return;
+    if (!Format::buffers_ready(r)) return;
     if (!parameters_usable(strip.parameters, strip.parameter_width)) return;
     if (!rgb32_strips::points_in_buffer(r, strip.count, strip.points)) return;
     if (rgb32_strips::face_pattern_unsupported(rendition)) return;
@@ -371,20 +418,25 @@ inline void draw_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, cons
     if (!texture_drawable(texture)) return;
     const Texture_Sampler& s = texture.sampler;
 
-    Strip_Frame frame = rgb32_strips::strip_frame(owner, rendition, true, false);
+    typename Format::Frame frame = Format::frame(owner, rendition);
     const rgb32_strips::Face_Path path = rgb32_strips::face_path(rendition, frame.pattern);
     const int32_t offset = rgb32_strips::face_depth_offset(rendition);
     rgb32_strips::with_face_path(path, [&]<class Pattern>() {
         Textured_Vertex v[3] = {textured_vertex(strip, s, offset, 0), textured_vertex(strip, s, offset, 1),
                                 textured_vertex(strip, s, offset, 2)};
         for (int t = 0;; ++t) {
-            triangle<Kind, Pattern>(frame, s, v);
+            triangle<Format, Kind, Pattern>(frame, kind, s, v);
             if (t + 3 >= strip.count) break;
             v[0] = v[1];
             v[1] = v[2];
             v[2] = textured_vertex(strip, s, offset, t + 3);
         }
     });
+}
+
+template <class Kind>
+inline void draw_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip) {
+    draw_textured_strip_with<Rgb32_Format>(owner, rendition, strip, Kind{});
 }
 
 }  // namespace rgb32_textured

@@ -1,0 +1,621 @@
+// Textured DC and DCI strips of the 8-bit palette-index buffer with depth:
+// which calls the driver draws, how texels are addressed, modulated by the
+// vertex colors and dithered into the color cube.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "facade.h"
+#include "mapped8_fixture.h"
+#include "material.h"
+#include "triangles/mapped8/textured_strips.h"
+
+namespace {
+
+using namespace mapped8_test;
+
+// Texels in memory order (top row first), width texels a row.
+using Texels = std::vector<QK_RGB32>;
+
+Texels uniform(int32_t width, int32_t height, QK_RGB32 texel) { return Texels(std::size_t(width * height), texel); }
+
+// Texel (column, memory row) of a numbered image: red climbs with the
+// column, green with the memory row, so that neighbours dither apart.
+QK_RGB32 numbered_texel(int32_t column, int32_t memory_row) {
+    return rgb(uint8_t(255 - 30 * column), uint8_t(40 + 70 * memory_row), 90, uint8_t(column == 0 ? 0 : 200));
+}
+Texels numbered(int32_t width, int32_t height) {
+    Texels t;
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t column = 0; column < width; ++column) t.push_back(numbered_texel(column, row));
+    return t;
+}
+
+struct Texture_Spec {
+    int32_t width = 8, height = 8;
+    Texels texels;
+    int32_t u_mode = 2, v_mode = 2;
+    bool modulate = false;
+    bool host_only = false;
+    enum { Textured, No_Material, Untextured_Material } material = Textured;
+};
+
+// An 8-bit window with 16-bit depth; with alpha blending on, establish
+// installs the alpha-test entries.
+struct Window : Mapped8_Window {
+    explicit Window(bool blending = false, Mapped8_Setup s = {.width = 10, .height = 10, .depth_bits = 16})
+        : Mapped8_Window(s) {
+        if (blending) {
+            w.establish(s.color_system, s.depth_bits, true);
+            fill(kUntouched);
+            fill_depth(kFarDepth);
+            qk::clear_call_log();
+        }
+    }
+    void give(const Texture_Spec& t) {
+        if (t.material == Texture_Spec::No_Material) return color().material.release();
+        if (t.material == Texture_Spec::Untextured_Material) return color().material.assign(QK_Basic_Material().get());
+        const QK_Shared_Image image =
+            qk_make_texel_image(t.width, t.height, t.texels.empty() ? nullptr : t.texels.data());
+        const Counted_Handle<Material_Record> m = qk_make_textured_material(image, t.u_mode, t.v_mode, t.modulate);
+        m->texture->host_only = t.host_only ? 1 : 0;
+        color().material.assign(m.get());
+    }
+    void dci(int count, const QK_DCI_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
+             const QK_Vector* normals = nullptr) {
+        static const float floats[16] = {};
+        qk_call_action<Textured_2DI_Action>(owner(), A_DCI_TEXTURED_POLYTRIANGLE, &rendition, count, p, c, q, width,
+                                            floats, normals);
+    }
+    void dc(int count, const QK_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
+            const QK_Vector* normals = nullptr) {
+        static const float floats[16] = {};
+        qk_call_action<Textured_2D_Action>(owner(), A_DC_TEXTURED_POLYTRIANGLE, &rendition, count, p, c, q, width,
+                                           floats, normals);
+    }
+};
+
+// The parameters that put a vertex at texel (u, v) of a width x height image.
+QK_Parameter at_texel(float u, float v, const Texture_Spec& t) {
+    return QK_Parameter{{u / float(t.width), v / float(t.height), 0.0f}};
+}
+
+std::vector<std::string> host_calls() {
+    std::vector<std::string> names;
+    for (const qk::Logged_Call& c : qk::call_log()) names.push_back(c.function);
+    return names;
+}
+
+// --- the textured pixel, modelled ------------------------------------------------------------
+// A channel's 8.8 cube coordinate V is 256 c s + 128 for a vertex byte c; the
+// level of a texel byte x is (((x V) >> 8) + t) >> 16 with the pixel's
+// threshold t; a replace strip draws as if every vertex were white.
+
+using Coordinates = std::array<int64_t, 3>;  // red, green, blue
+
+constexpr int64_t vertex_value(uint8_t c) { return int64_t(c) * kScale * 256 + 128; }
+constexpr Coordinates of_color(QK_RGB32 c) { return {vertex_value(c.r), vertex_value(c.g), vertex_value(c.b)}; }
+constexpr Coordinates kWhite = of_color(rgb(255, 255, 255));
+
+uint8_t textured_index(QK_RGB32 texel, const Coordinates& v, uint16_t t) {
+    auto level = [t](uint8_t x, int64_t value) { return int32_t((((int64_t(x) * value) >> 8) + t) >> 16); };
+    return cube_at(level(texel.r, v[0]), level(texel.g, v[1]), level(texel.b, v[2]));
+}
+
+// Rows 0 to 3 of (0,0) (4,0) (2,4): columns 0-3, 1-3, 1-2 and 2. Row 2 is a
+// span of width 2, row 3 of width 1.
+const QK_DCI_Point kTriangle[3] = {{0, 0, 0}, {4, 0, 102}, {2, 4, 101}};
+constexpr bool in_triangle(int column, int row) {
+    constexpr int first[4] = {0, 1, 1, 2}, last[4] = {3, 3, 2, 2};
+    return row >= 0 && row < 4 && column >= first[row] && column <= last[row];
+}
+
+// --- modulation and the cube ---------------------------------------------------------------
+
+// One texel and one vertex color over the whole triangle: each pixel's index
+// is that of the product, dithered with the pixel's own threshold.
+TEST(Textured8Pixels, UniformTexelTimesUniformColor) {
+    struct Case {
+        const char* name;
+        QK_RGB32 texel, vertex;
+        bool modulate;
+    };
+    const Case cases[] = {
+        {"white on white", rgb(255, 255, 255), rgb(255, 255, 255), true},
+        {"channels stay apart", rgb(200, 0, 100), rgb(255, 255, 128), true},
+        {"a vertex channel of 0 gives level 0", rgb(255, 255, 255), rgb(0, 255, 40), true},
+        {"the vertex alpha is not read", rgb(130, 60, 250), rgb(90, 180, 255, 0), true},
+        {"replace ignores the vertex colors", rgb(200, 0, 100), rgb(0, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Texture_Spec t{.width = 4, .height = 4, .texels = uniform(4, 4, c.texel), .modulate = c.modulate};
+        const QK_Parameter q[3] = {at_texel(1, 1, t), at_texel(1, 1, t), at_texel(1, 1, t)};
+        const QK_RGB32 colors[3] = {c.vertex, c.vertex, c.vertex};
+        Window w;
+        w.give(t);
+        w.dci(3, kTriangle, colors, q);
+        EXPECT_TRUE(host_calls().empty());
+        const Coordinates v = c.modulate ? of_color(c.vertex) : kWhite;
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 5; ++column) {
+                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+                const uint8_t expected =
+                    in_triangle(column, row) ? textured_index(c.texel, v, w.threshold_at(column, row)) : kUntouched;
+                EXPECT_EQ(w.pixel(column, row), expected);
+            }
+        EXPECT_EQ(w.depth(1, 1), 25);
+        EXPECT_EQ(w.depth(3, 0), 77);
+    }
+}
+
+// A white texel under white vertices: (255 x 255 x 5 + 127 + t) >> 16, level 4
+// for the two lowest thresholds (512 and 1536) and 5 above them; a texel
+// channel of 0 is level 0 whatever the vertex.
+TEST(Textured8Pixels, WhiteTexelLevelsFollowTheThreshold) {
+    for (bool modulate : {false, true}) {
+        SCOPED_TRACE(modulate);
+        const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(255, 0, 255)), .modulate = modulate};
+        const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+        const QK_RGB32 white[3] = {rgb(255, 255, 255), rgb(255, 255, 255), rgb(255, 255, 255)};
+        const QK_DCI_Point p[3] = {{0, 0, 9}, {10, 0, 9}, {0, 10, 9}};
+        Window w;
+        w.give(t);
+        w.dci(3, p, white, q);
+        int low = 0;
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column + row < 8; ++column) {
+                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+                const int level = w.threshold_at(column, row) >= 2428 ? 5 : 4;
+                low += level == 4;
+                EXPECT_EQ(w.pixel(column, row), cube_at(level, 0, level));
+            }
+        EXPECT_GT(low, 0);
+    }
+}
+
+// Red 0 at (0,0) and 255 at (4,0) under white texels: row 0 runs from the
+// long edge's 128 to the upper short edge's 255 x 5 x 256 + 128 = 326528, in
+// integer steps of 326400 >> 2 = 81600.
+TEST(Textured8Pixels, ColorsStepAlongSpans) {
+    const Texture_Spec t{.width = 4, .height = 4, .texels = uniform(4, 4, rgb(255, 255, 255)), .modulate = true};
+    const QK_Parameter q[3] = {at_texel(1, 1, t), at_texel(1, 1, t), at_texel(1, 1, t)};
+    const QK_RGB32 colors[3] = {rgb(0, 0, 0), rgb(255, 0, 0), rgb(0, 0, 0)};
+    Window w;
+    w.give(t);
+    w.dci(3, kTriangle, colors, q);
+    const int64_t red[4] = {128, 128 + 81600, 128 + 2 * 81600, 128 + 3 * 81600};
+    for (int column = 0; column < 4; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(w.pixel(column, 0),
+                  textured_index(rgb(255, 255, 255), {red[column], 128, 128}, w.threshold_at(column, 0)));
+    }
+}
+
+// The threshold is read at the buffer row and at the low bits of the pixel's
+// byte address, not at its column or its device row.
+TEST(Textured8Pixels, DitherFollowsTheBufferRowAndTheByteAddress) {
+    Window w(false, {.width = 10, .height = 10, .depth_bits = 16, .origin = {5, 3}});
+    w.shift_rows(3);
+    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(255, 255, 255))};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+    const QK_DCI_Point p[3] = {{5, 3, 9}, {15, 3, 9}, {5, 13, 9}};
+    w.give(t);
+    w.dci(3, p, nullptr, q);
+    int apart = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column + row < 8; ++column) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+            const uint8_t expected = textured_index(rgb(255, 255, 255), kWhite, w.threshold_at(column, row));
+            EXPECT_EQ(w.pixel(column, row), expected);
+            apart += expected != textured_index(rgb(255, 255, 255), kWhite, threshold(row + 3, column));
+        }
+    EXPECT_GT(apart, 0) << "the case cannot tell the address from the column";
+}
+
+// --- addressing ----------------------------------------------------------------------------
+
+// With u = x and v = y at the corners of (0,0) (8,0) (0,8) every pixel (x, y)
+// reads texel u = x, v = y, v counting rows from the image's bottom.
+TEST(Textured8Addressing, TexelsMapOntoTheTriangleBottomRowFirst) {
+    const Texture_Spec t{.texels = numbered(8, 8)};
+    const QK_DCI_Point p[3] = {{0, 0, 40}, {8, 0, 40}, {0, 8, 40}};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(8, 0, t), at_texel(0, 8, t)};
+    Window w;
+    w.give(t);
+    w.dci(3, p, nullptr, q);
+    EXPECT_TRUE(host_calls().empty());
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+            const bool inside = x + y < 8;
+            EXPECT_EQ(w.pixel(x, y), inside ? textured_index(numbered_texel(x, 7 - y), kWhite, w.threshold_at(x, y))
+                                            : kUntouched);
+            EXPECT_EQ(w.depth(x, y), inside ? 40 : kFarDepth);
+        }
+}
+
+// u runs 0 -> 8 along the bottom and back to 0 at the apex. Every span, solid
+// or patterned, one pixel wide or more, re-derives its values from the
+// edges' integer parts: the width-2 row's second pixel has depth 77 either
+// way.
+TEST(Textured8Addressing, EverySpanReDerivesItsValues) {
+    const Texture_Spec t{.width = 8, .height = 1, .texels = numbered(8, 1)};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(8, 0, t), at_texel(0, 0, t)};
+    const int u_of[4][4] = {{0, 2, 4, 6}, {-1, 0, 2, 4}, {-1, 0, 2, -1}, {-1, -1, 0, -1}};
+    const int depth_of[4][4] = {{0, 26, 51, 77}, {-1, 25, 51, 76}, {-1, 51, 77, -1}, {-1, -1, 76, -1}};
+    for (bool patterned : {false, true}) {
+        SCOPED_TRACE(patterned);
+        Window w;
+        w.give(t);
+        if (patterned) {
+            w.face().face_pattern = 0;                   // all background: every bit set ...
+            w.mode().pattern_flags = QK_PATTERN_INVERT;  // ... read complemented, so every pixel is textured
+        }
+        w.dci(3, kTriangle, nullptr, q);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+                if (u_of[row][column] < 0) {
+                    EXPECT_EQ(w.pixel(column, row), kUntouched);
+                    continue;
+                }
+                EXPECT_EQ(w.pixel(column, row),
+                          textured_index(numbered_texel(u_of[row][column], 0), kWhite, w.threshold_at(column, row)));
+                EXPECT_EQ(w.depth(column, row), depth_of[row][column]);
+            }
+    }
+}
+
+// One texel coordinate held over the whole triangle, at or just past the
+// image's ends: mode 0 draws nothing there and keeps the depth, mode 2 wraps.
+TEST(Textured8Addressing, OutsideCoordinatesAreSkippedOrWrapped) {
+    struct Case {
+        const char* name;
+        int32_t u_mode, v_mode;
+        float u, v;
+        bool drawn;
+        int32_t column, memory_row;  // the texel drawn
+    };
+    // An 8 x 4 image: v = 0 is memory row 3, v = 3 memory row 0.
+    const Case cases[] = {
+        {"u -1 mode 0", 0, 2, -1, 1, false, 0, 0}, {"u 8 mode 0", 0, 2, 8, 1, false, 0, 0},
+        {"u -1 mode 2", 2, 0, -1, 1, true, 7, 2},  {"u 8 mode 2", 2, 0, 8, 1, true, 0, 2},
+        {"u 7 mode 0", 0, 0, 7, 0, true, 7, 3},    {"v 4 mode 0", 2, 0, 1, 4, false, 0, 0},
+        {"v -1 mode 0", 2, 0, 1, -1, false, 0, 0}, {"v 4 mode 2", 0, 2, 1, 4, true, 1, 3},
+        {"v 3 mode 0", 0, 0, 1, 3, true, 1, 0},    {"v -1 mode 2", 0, 2, 1, -1, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Texture_Spec t{.width = 8, .height = 4, .texels = numbered(8, 4), .u_mode = c.u_mode, .v_mode = c.v_mode};
+        const QK_Parameter q = at_texel(c.u, c.v, t);
+        const QK_Parameter qs[3] = {q, q, q};
+        Window w;
+        w.give(t);
+        w.dci(3, kTriangle, nullptr, qs);
+        EXPECT_TRUE(host_calls().empty());
+        for (const auto& [column, row] : {std::pair{1, 1}, {2, 3}}) {
+            const uint8_t expected = c.drawn ? textured_index(numbered_texel(c.column, c.memory_row), kWhite,
+                                                              w.threshold_at(column, row))
+                                             : kUntouched;
+            EXPECT_EQ(w.pixel(column, row), expected);
+        }
+        EXPECT_EQ(w.depth(1, 1), c.drawn ? 25 : kFarDepth);
+    }
+}
+
+// Parameters of point k start at parameters + k x width; only the first
+// entry's two values are read.
+TEST(Textured8Addressing, ParameterWidthStridesThePoints) {
+    const Texture_Spec t{.width = 8, .height = 1, .texels = numbered(8, 1)};
+    const QK_Parameter junk{{0.5f, 0.5f, 0.5f}};
+    const QK_Parameter q[9] = {at_texel(0, 0, t), junk, junk, at_texel(8, 0, t), junk, junk, at_texel(0, 0, t),
+                               junk, junk};
+    Window w;
+    w.give(t);
+    w.dci(3, kTriangle, nullptr, q, 3);
+    const int u_of_row0[4] = {0, 2, 4, 6};
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(w.pixel(column, 0), textured_index(numbered_texel(u_of_row0[column], 0), kWhite,
+                                                     w.threshold_at(column, 0)));
+}
+
+// --- depth and the alpha test ---------------------------------------------------------------
+
+TEST(Textured8Depth, NearerPixelsWinAndFaceOffsetApplies) {
+    const QK_RGB32 texel = rgb(255, 0, 0);
+    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, texel)};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+    const QK_DCI_Point p[3] = {{0, 0, 100}, {4, 0, 100}, {2, 4, 100}};
+    struct Case {
+        uint16_t stored;
+        int32_t offset;
+        bool drawn;
+    };
+    for (const Case& c : {Case{100, 0, true}, Case{99, 0, false}, Case{110, 10, true}, Case{109, 10, false}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << " offset " << c.offset);
+        Window w;
+        w.give(t);
+        w.fill_depth(c.stored);
+        w.face().depth_offset = c.offset;
+        w.dci(3, p, nullptr, q);
+        EXPECT_EQ(w.pixel(1, 1), c.drawn ? textured_index(texel, kWhite, w.threshold_at(1, 1)) : kUntouched);
+        EXPECT_EQ(w.depth(1, 1), c.stored);  // a pixel at the stored depth passes
+    }
+}
+
+// With alpha blending on, a texel of alpha 0 leaves pixel and depth alone,
+// in both workers; any other alpha draws the full index. With blending off
+// alpha is not looked at.
+TEST(Textured8AlphaTest, OnlyAlphaZeroIsSkipped) {
+    const QK_RGB32 vertex = rgb(255, 128, 255);
+    for (bool blending : {false, true})
+        for (bool modulate : {false, true})
+            for (uint8_t alpha : {0, 1, 255}) {
+                SCOPED_TRACE(testing::Message() << "blending " << blending << " modulate " << modulate << " alpha "
+                                                << int(alpha));
+                const QK_RGB32 texel = rgb(250, 200, 90, alpha);
+                const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, texel), .modulate = modulate};
+                const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+                const QK_RGB32 colors[3] = {vertex, vertex, vertex};
+                Window w(blending);
+                w.give(t);
+                w.dci(3, kTriangle, colors, q);
+                EXPECT_TRUE(host_calls().empty());
+                const bool drawn = !blending || alpha != 0;
+                const Coordinates v = modulate ? of_color(vertex) : kWhite;
+                EXPECT_EQ(w.pixel(1, 1), drawn ? textured_index(texel, v, w.threshold_at(1, 1)) : kUntouched);
+                EXPECT_EQ(w.depth(1, 1), drawn ? 25 : kFarDepth);
+            }
+}
+
+// --- face patterns ----------------------------------------------------------------------------
+
+// A user pattern of alternating columns with its background: odd buffer
+// columns take the background index and a depth without the texture being
+// read, even ones the texel, on every row whatever column its span starts
+// on. Where the texel lies outside (mode 0) or fails the alpha test, the
+// even columns stay untouched.
+TEST(Textured8Pattern, BackgroundIsStoredWithoutTheTexture) {
+    static const uint8_t bits[1] = {0x02};  // column 1 set
+    static const User_Pattern user{bits, 2, 1, 1};
+    constexpr uint8_t kBackground = 200;
+    struct Case {
+        const char* name;
+        float u;
+        uint8_t alpha;
+        bool textured;
+    };
+    const Case cases[] = {{"inside", 1, 255, true}, {"outside", -1, 255, false}, {"alpha 0", 1, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QK_RGB32 texel = rgb(0, 255, 0, c.alpha);
+        const Texture_Spec t{.width = 4, .height = 4, .texels = uniform(4, 4, texel), .u_mode = 0};
+        const QK_Parameter q = at_texel(c.u, 1, t);
+        const QK_Parameter qs[3] = {q, q, q};
+        Window w(true);
+        w.give(t);
+        w.face().face_pattern = 74;
+        w.face().user_pattern = &user;
+        w.mode().pattern_flags = QK_PATTERN_FILL_BACKGROUND;
+        w.color().pattern_background_index = kBackground;
+        w.dci(3, kTriangle, nullptr, qs);
+        EXPECT_TRUE(host_calls().empty());
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                if (!in_triangle(column, row)) continue;
+                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+                const bool background = column % 2 == 1;
+                const bool drawn = background || c.textured;
+                EXPECT_EQ(w.pixel(column, row),
+                          background ? kBackground
+                                     : (drawn ? textured_index(texel, kWhite, w.threshold_at(column, row))
+                                              : kUntouched));
+                EXPECT_EQ(w.depth(column, row) == kFarDepth, !drawn);
+            }
+    }
+}
+
+// Without the background flag a set bit leaves the pixel and its depth.
+TEST(Textured8Pattern, WithoutBackgroundSetBitsAreLeftAlone) {
+    static const uint8_t bits[1] = {0x02};
+    static const User_Pattern user{bits, 2, 1, 1};
+    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(0, 0, 0))};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+    Window w;
+    w.give(t);
+    w.face().face_pattern = 74;
+    w.face().user_pattern = &user;
+    w.dci(3, kTriangle, nullptr, q);
+    EXPECT_EQ(w.picture({{'T', cube_at(0, 0, 0)}}),
+              (Picture{"..........", "..........", "..........", "..........", "..........", "..........",
+                       "..T.......", "..T.......", "..T.......", "T.T......."}));
+    EXPECT_EQ(w.depth(1, 0), kFarDepth);
+}
+
+// --- dispatch -------------------------------------------------------------------------------
+
+// A modulated 2 x 2 texture whose alpha is 0, under vertices of a dark red:
+// the modulated worker, the replace worker and the alpha test each show.
+constexpr QK_RGB32 kTexel = rgb(255, 255, 255, 0);
+constexpr QK_RGB32 kVertex = rgb(100, 255, 255);
+
+enum class Drawn { Host, Modulated, Replace, Nothing };
+
+struct Dispatch_Case {
+    const char* name;
+    std::function<void(Window&, Texture_Spec&)> prepare;  // before the texture is given
+    Drawn expected;
+    bool colors = true;
+    bool normals = false;
+    int count = 3;
+    int parameter_width = 1;
+    bool parameters = true;
+    int32_t x_shift = 0;
+};
+
+void run_dispatch(const Dispatch_Case& c, bool dc_form, bool blending) {
+    const int32_t dx = c.x_shift;
+    const QK_DCI_Point p[4] = {{0 + dx, 0, 5}, {4 + dx, 0, 5}, {2 + dx, 4, 5}, {6 + dx, 4, 5}};
+    const std::vector<QK_Point> fp = to_float({p[0], p[1], p[2], p[3]});
+    const QK_RGB32 colors[4] = {kVertex, kVertex, kVertex, kVertex};
+    const QK_Vector normals[4] = {};
+    Window w(blending);
+    Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, kTexel), .modulate = true};
+    if (c.prepare) c.prepare(w, t);
+    w.give(t);
+    const QK_Parameter q[8] = {};
+    const QK_RGB32* cs = c.colors ? colors : nullptr;
+    const QK_Vector* ns = c.normals ? normals : nullptr;
+    const QK_Parameter* qs = c.parameters ? q : nullptr;
+    const int64_t live = qk::live_counted_objects();
+    if (dc_form) w.dc(c.count, fp.data(), cs, qs, c.parameter_width, ns);
+    else w.dci(c.count, p, cs, qs, c.parameter_width, ns);
+    EXPECT_EQ(qk::live_counted_objects(), live) << "a reference was kept";
+
+    const std::string host =
+        dc_form ? "QN_Standard_Draw_DC_Textured_Polytriangle" : "QN_Standard_Draw_DCI_Textured_Polytriangle";
+    if (c.expected == Drawn::Host) {
+        ASSERT_EQ(host_calls(), std::vector<std::string>{host});
+        const qk::Logged_Call& call = qk::call_log()[0];
+        EXPECT_EQ(call.count, c.count);
+        EXPECT_EQ(call.data, qs);
+        EXPECT_EQ(call.colors_null, cs == nullptr);
+        if (dc_form) {
+            EXPECT_EQ(call.points.size(), std::size_t(c.count));
+        }
+        EXPECT_EQ(w.pixel(1, 1), kUntouched);
+        return;
+    }
+    EXPECT_TRUE(host_calls().empty());
+    uint8_t expected = kUntouched;
+    // Every texel has alpha 0: the alpha-test entries draw nothing.
+    if (!blending && c.expected == Drawn::Modulated) expected = textured_index(kTexel, of_color(kVertex), w.threshold_at(1, 1));
+    if (!blending && c.expected == Drawn::Replace) expected = textured_index(kTexel, kWhite, w.threshold_at(1, 1));
+    EXPECT_EQ(w.pixel(1, 1), expected);
+    EXPECT_EQ(w.depth(1, 1) == kFarDepth, expected == kUntouched);
+}
+
+TEST(Textured8Dispatch, EachEntryPicksTheHostOrAWorker) {
+    using W = Window;
+    using T = Texture_Spec;
+    static const uint8_t bits[1] = {0x00};
+    static const User_Pattern user{bits, 1, 1, 1};
+    static QK_Lighting light;
+    const Dispatch_Case cases[] = {
+        {"modulated with colors", nullptr, Drawn::Modulated},
+        {"modulated without colors draws the texels", nullptr, Drawn::Replace, false},
+        {"replace texture", [](W&, T& t) { t.modulate = false; }, Drawn::Replace},
+        {"face pattern 75", [](W& w, T&) { w.face().face_pattern = 75; }, Drawn::Host},
+        {"face pattern 74", [](W& w, T&) { w.face().face_pattern = 74, w.face().user_pattern = &user; },
+         Drawn::Modulated},
+        {"depth flag off", [](W& w, T&) { w.clip().depth_flag = 0; }, Drawn::Host},
+        {"texture flag bit 0", [](W& w, T&) { w.mode().texture_flags = 1; }, Drawn::Host},
+        {"texture flag bit 1", [](W& w, T&) { w.mode().texture_flags = 2; }, Drawn::Modulated},
+        {"u mode 2, v mode 0", [](W&, T& t) { t.u_mode = 2, t.v_mode = 0; }, Drawn::Modulated},
+        {"u mode 1", [](W&, T& t) { t.u_mode = 1; }, Drawn::Host},
+        {"u mode 3", [](W&, T& t) { t.u_mode = 3; }, Drawn::Host},
+        {"v mode 1", [](W&, T& t) { t.v_mode = 1; }, Drawn::Host},
+        {"lighting with normals", [](W& w, T&) { w.color().lighting = &light; }, Drawn::Host, true, true},
+        {"lighting mode 3 with normals",
+         [](W& w, T&) { w.color().lighting = &light, w.mode().lighting_mode = 3; }, Drawn::Host, true, true},
+        {"lighting without normals", [](W& w, T&) { w.color().lighting = &light; }, Drawn::Modulated},
+        {"normals without lighting", nullptr, Drawn::Modulated, true, true},
+        {"two points", nullptr, Drawn::Nothing, true, false, 2},
+        {"no parameters", nullptr, Drawn::Host, true, false, 3, 1, false},
+        {"parameter width 0", nullptr, Drawn::Host, true, false, 3, 0},
+        {"host-only texture", [](W&, T& t) { t.host_only = true; }, Drawn::Host},
+        {"no material", [](W&, T& t) { t.material = T::No_Material; }, Drawn::Host},
+        {"material without texture", [](W&, T& t) { t.material = T::Untextured_Material; }, Drawn::Host},
+        {"a point outside the buffer", nullptr, Drawn::Host, true, false, 3, 1, true, 6},
+        {"texel image not a power of two", [](W&, T& t) { t.width = 3, t.texels = uniform(3, 2, kTexel); },
+         Drawn::Host},
+    };
+    for (const Dispatch_Case& c : cases)
+        for (bool dc_form : {false, true})
+            for (bool blending : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << (dc_form ? ", DC" : ", DCI")
+                                                << (blending ? ", alpha test" : ""));
+                run_dispatch(c, dc_form, blending);
+            }
+}
+
+// Without an 8-bit color image or without a depth image every entry and
+// worker returns at once: nothing drawn, nothing handed to the host.
+TEST(Textured8Dispatch, MissingBuffersDrawNothing) {
+    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(255, 255, 255))};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+    const QK_RGB32 colors[3] = {kVertex, kVertex, kVertex};
+    const float floats[3] = {};
+    const std::vector<QK_Point> fp = to_float({kTriangle[0], kTriangle[1], kTriangle[2]});
+    for (const char* buffers : {"no depth", "32-bit color"}) {
+        SCOPED_TRACE(buffers);
+        Window w(false, {.width = 10, .height = 10, .depth_bits = 16});
+        w.give(t);
+        if (std::string(buffers) == "no depth") w.renderer().Depth_Buffer.release();
+        else w.renderer().Color_Buffer->format = QK_IMAGE_RGB32;
+        const QK_Owner o = w.owner();
+        QK_Rendition_Arg r = &w.rendition;
+        draw_dci_textured_polytriangle_mapped8_z(o, r, 3, kTriangle, colors, q, 1, floats, nullptr);
+        draw_dc_textured_polytriangle_mapped8_z(o, r, 3, fp.data(), colors, q, 1, floats, nullptr);
+        draw_dci_textured_polytriangle_mapped8_z_alphatest(o, r, 3, kTriangle, colors, q, 1, floats, nullptr);
+        draw_dc_textured_polytriangle_mapped8_z_alphatest(o, r, 3, fp.data(), colors, q, 1, floats, nullptr);
+        draw_dci_textured_modulated_polytriangle_mapped8_z(o, r, 3, kTriangle, colors, q, 1);
+        draw_dci_textured_replace_polytriangle_mapped8_z_alphatest(o, r, 3, kTriangle, q, 1);
+        draw_dc_textured_replace_polytriangle_mapped8_z(o, r, 3, fp.data(), q, 1);
+        EXPECT_TRUE(host_calls().empty());
+        if (std::string(buffers) == "no depth") EXPECT_EQ(w.pixel(1, 1), kUntouched);
+        else w.renderer().Color_Buffer->format = QK_IMAGE_MAPPED8;
+    }
+}
+
+// Establish installs the entries only with a depth buffer: without one the
+// textured records keep the host's actions.
+TEST(Textured8Dispatch, RecordsNeedADepthBuffer) {
+    Window w(false, {.width = 10, .height = 10, .depth_bits = 0});
+    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(255, 255, 255))};
+    const QK_Parameter q[3] = {};
+    w.give(t);
+    w.dci(3, kTriangle, nullptr, q);
+    EXPECT_EQ(host_calls(), std::vector<std::string>{"QN_Standard_Draw_DCI_Textured_Polytriangle"});
+}
+
+// A DC strip is the DCI strip of its rounded points, z included, past the 64
+// points a strip keeps on the stack too.
+TEST(Textured8Dispatch, DCStripsDrawTheirRoundedPoints) {
+    for (int count : {3, 64, 65}) {
+        SCOPED_TRACE(count);
+        std::vector<QK_DCI_Point> p;
+        std::vector<QK_Point> fp;
+        std::vector<QK_Parameter> q;
+        const Texture_Spec t{.width = 8, .height = 8, .texels = numbered(8, 8)};
+        for (int k = 0; k < count; ++k) {
+            // A zig-zag strip over the bottom rows, z rising along it.
+            const int32_t x = std::min(k, 9), y = (k % 2) * 5;
+            p.push_back({x, y, 100 + k});
+            fp.push_back({float(x) + (k % 3 == 0 ? 0.4f : -0.4f), float(y) - 0.3f, float(100 + k) + 0.45f});
+            q.push_back(at_texel(float(k % 8), float(y), t));
+        }
+        Window a, b;
+        a.give(t);
+        b.give(t);
+        a.dci(count, p.data(), nullptr, q.data());
+        b.dc(count, fp.data(), nullptr, q.data());
+        EXPECT_TRUE(host_calls().empty());
+        int drawn = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+                EXPECT_EQ(b.pixel(x, y), a.pixel(x, y));
+                EXPECT_EQ(b.depth(x, y), a.depth(x, y));
+                drawn += a.pixel(x, y) != kUntouched;
+            }
+        EXPECT_GT(drawn, 3);
+    }
+}
+
+}  // namespace
