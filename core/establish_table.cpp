@@ -159,7 +159,7 @@ const Fixed_Install kPolygonRecords[4] = {
 // draw_3d_polytriangle, draw_3d_colorized_polytriangle, draw_3d_gouraud_polytriangle,
 // draw_3d_textured_polytriangle, draw_3d_polyline, draw_3d_colorized_polyline, draw_3d_gouraud_polyline
 const Fixed_Install kTilingRecords[7] = {{4, fn(draw_3d_polytriangle)}, {9, fn(draw_3d_colorized_polytriangle)},
-                                         {14, fn(draw_3d_gouraud_polytriangle)}, {24, nullptr},
+                                         {14, fn(draw_3d_gouraud_polytriangle)}, {24, fn(draw_3d_textured_polytriangle)},
                                          {29, fn(draw_3d_polyline)}, {34, fn(draw_3d_colorized_polyline)},
                                          {39, fn(draw_3d_gouraud_polyline)}};
 

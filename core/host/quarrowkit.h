@@ -810,3 +810,48 @@ QK_API void QN_Preclip_Tail(int16_t code, const QK_Int_Rectangle& box, const QK_
 QK_API bool QN_Preclip_Ends(const int16_t* codes, const QK_Int_Rectangle& box, const QK_Point_D* segment,
                             QK_DCI_Point* out, const QK_RGB32* colors, QK_RGB32* out_colors);
 }
+
+// ---------------------------------------------------------------------------
+// Matrices
+// ---------------------------------------------------------------------------
+
+// The data behind a QK_Matrix (and behind a rendition's transform): a 4 x 4
+// matrix m[row][column] applied to column vectors (x, y, z, 1), and its
+// classical adjoint, kept as data of the same precision once computed.
+class QK_API QK_Matrix_Data : public Counted_Object {
+public:
+    int32_t precision = 0;  // 0 single (QK_Matrix_Single_Data), otherwise double (QK_Matrix_Double_Data)
+    Counted_Handle<QK_Matrix_Data> adjoint;  // null until validate_adjoint
+};
+
+class QK_API QK_Matrix_Single_Data : public QK_Matrix_Data {
+public:
+    explicit QK_Matrix_Single_Data(bool identity);
+    Counted_Object* clone() const override;
+    // out = (X, Y, Z) / W for (X, Y, Z, W) = m (x, y, z + z_offset, 1);
+    // W goes to *w when w is given.
+    void transform(const QK_Point& in, QK_Point& out, float* w, float z_offset) const;
+    void validate_adjoint();
+    float m[4][4];
+};
+
+class QK_API QK_Matrix_Double_Data : public QK_Matrix_Data {
+public:
+    explicit QK_Matrix_Double_Data(bool identity);
+    Counted_Object* clone() const override;
+    void transform(const QK_Point_D& in, QK_Point_D& out, float* w, double z_offset) const;
+    void validate_adjoint();
+    double m[4][4];
+};
+
+class QK_API QK_Matrix : public Counted_Handle<QK_Matrix_Data> {
+public:
+    using Counted_Handle::Counted_Handle;
+    QK_Matrix() = default;
+
+    // New data of the precision (0 single), the identity when identity is
+    // set, all zero otherwise; stays null when the allocation fails.
+    void allocate(int32_t precision, bool identity);
+    // The transform of the data's own precision; without data, the identity.
+    void transform(const QK_Point_D& in, QK_Point_D& out, float* w, double z_offset) const;
+};

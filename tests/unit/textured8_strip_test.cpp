@@ -162,7 +162,7 @@ TEST(Textured8Pixels, WhiteTexelLevelsFollowTheThreshold) {
         const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(255, 0, 255)), .modulate = modulate};
         const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
         const QK_RGB32 white[3] = {rgb(255, 255, 255), rgb(255, 255, 255), rgb(255, 255, 255)};
-        const QK_DCI_Point p[3] = {{0, 0, 9}, {10, 0, 9}, {0, 10, 9}};
+        const QK_DCI_Point p[3] = {{0, 0, 9}, {8, 0, 9}, {0, 8, 9}};
         Window w;
         w.give(t);
         w.dci(3, p, white, q);
@@ -203,7 +203,7 @@ TEST(Textured8Pixels, DitherFollowsTheBufferRowAndTheByteAddress) {
     w.shift_rows(3);
     const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(255, 255, 255))};
     const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
-    const QK_DCI_Point p[3] = {{5, 3, 9}, {15, 3, 9}, {5, 13, 9}};
+    const QK_DCI_Point p[3] = {{5, 3, 9}, {13, 3, 9}, {5, 11, 9}};
     w.give(t);
     w.dci(3, p, nullptr, q);
     int apart = 0;
@@ -444,7 +444,8 @@ TEST(Textured8Pattern, WithoutBackgroundSetBitsAreLeftAlone) {
 constexpr QK_RGB32 kTexel = rgb(255, 255, 255, 0);
 constexpr QK_RGB32 kVertex = rgb(100, 255, 255);
 
-enum class Drawn { Host, Modulated, Replace, Nothing };
+// Lit: by the lit worker with alpha blending off, by the host with it on.
+enum class Drawn { Host, Modulated, Replace, Lit, Nothing };
 
 struct Dispatch_Case {
     const char* name;
@@ -457,6 +458,25 @@ struct Dispatch_Case {
     bool parameters = true;
     int32_t x_shift = 0;
 };
+
+// The lit worker under a lighting of ambient 2 and nothing else: A is the
+// vertex channel's cube coordinate doubled, so red reaches 1000 and green
+// and blue clamp at the top level.
+QK_Lighting doubling_light() {
+    QK_Lighting l;
+    for (float& a : l.ambient) a = 2.0f;
+    return l;
+}
+
+// Per-channel level of the lit pixel for a uniform A (8.8 edge value
+// (A << 8) | 0x80) and no additive term, clamped to the cube's 6 levels.
+uint8_t lit_index(QK_RGB32 texel, const std::array<int64_t, 3>& a, uint16_t t) {
+    auto level = [t](uint8_t x, int64_t value) {
+        const int64_t l = (((int64_t(x) * ((value << 8) | 0x80)) >> 8) + t) >> 16;
+        return int32_t(l < 0 ? 0 : (l > kScale ? kScale : l));
+    };
+    return cube_at(level(texel.r, a[0]), level(texel.g, a[1]), level(texel.b, a[2]));
+}
 
 void run_dispatch(const Dispatch_Case& c, bool dc_form, bool blending) {
     const int32_t dx = c.x_shift;
@@ -479,7 +499,8 @@ void run_dispatch(const Dispatch_Case& c, bool dc_form, bool blending) {
 
     const std::string host =
         dc_form ? "QN_Standard_Draw_DC_Textured_Polytriangle" : "QN_Standard_Draw_DCI_Textured_Polytriangle";
-    if (c.expected == Drawn::Host) {
+    const Drawn expected_drawn = (c.expected == Drawn::Lit && blending) ? Drawn::Host : c.expected;
+    if (expected_drawn == Drawn::Host) {
         ASSERT_EQ(host_calls(), std::vector<std::string>{host});
         const qk::Logged_Call& call = qk::call_log()[0];
         EXPECT_EQ(call.count, c.count);
@@ -496,6 +517,8 @@ void run_dispatch(const Dispatch_Case& c, bool dc_form, bool blending) {
     // Every texel has alpha 0: the alpha-test entries draw nothing.
     if (!blending && c.expected == Drawn::Modulated) expected = textured_index(kTexel, of_color(kVertex), w.threshold_at(1, 1));
     if (!blending && c.expected == Drawn::Replace) expected = textured_index(kTexel, kWhite, w.threshold_at(1, 1));
+    // 100 x 5 x 2 = 1000; 255 x 5 x 2 = 2550.
+    if (c.expected == Drawn::Lit) expected = lit_index(kTexel, {1000, 2550, 2550}, w.threshold_at(1, 1));
     EXPECT_EQ(w.pixel(1, 1), expected);
     EXPECT_EQ(w.depth(1, 1) == kFarDepth, expected == kUntouched);
 }
@@ -505,7 +528,7 @@ TEST(Textured8Dispatch, EachEntryPicksTheHostOrAWorker) {
     using T = Texture_Spec;
     static const uint8_t bits[1] = {0x00};
     static const User_Pattern user{bits, 1, 1, 1};
-    static QK_Lighting light;
+    static QK_Lighting light = doubling_light();
     const Dispatch_Case cases[] = {
         {"modulated with colors", nullptr, Drawn::Modulated},
         {"modulated without colors draws the texels", nullptr, Drawn::Replace, false},
@@ -520,7 +543,9 @@ TEST(Textured8Dispatch, EachEntryPicksTheHostOrAWorker) {
         {"u mode 1", [](W&, T& t) { t.u_mode = 1; }, Drawn::Host},
         {"u mode 3", [](W&, T& t) { t.u_mode = 3; }, Drawn::Host},
         {"v mode 1", [](W&, T& t) { t.v_mode = 1; }, Drawn::Host},
-        {"lighting with normals", [](W& w, T&) { w.color().lighting = &light; }, Drawn::Host, true, true},
+        {"lighting with normals", [](W& w, T&) { w.color().lighting = &light; }, Drawn::Lit, true, true},
+        {"lighting mode 2 with normals",
+         [](W& w, T&) { w.color().lighting = &light, w.mode().lighting_mode = 2; }, Drawn::Lit, true, true},
         {"lighting mode 3 with normals",
          [](W& w, T&) { w.color().lighting = &light, w.mode().lighting_mode = 3; }, Drawn::Host, true, true},
         {"lighting without normals", [](W& w, T&) { w.color().lighting = &light; }, Drawn::Modulated},
@@ -542,6 +567,95 @@ TEST(Textured8Dispatch, EachEntryPicksTheHostOrAWorker) {
                                                 << (blending ? ", alpha test" : ""));
                 run_dispatch(c, dc_form, blending);
             }
+}
+
+// --- lit strips ------------------------------------------------------------------------------
+
+// A lighting that gives 1.0 on white and 0.0 on black leaves the texels as
+// the unlit workers draw them: the replace worker without the modulate
+// flag, the modulated one with it.
+TEST(Textured8Lit, UnitLightingDrawsAsTheUnlitWorkers) {
+    static QK_Lighting unit;  // ambient 1, nothing else
+    const Texture_Spec base{.texels = numbered(8, 8)};
+    const QK_DCI_Point p[4] = {{0, 0, 10}, {8, 0, 30}, {0, 8, 50}, {8, 8, 70}};
+    const QK_RGB32 colors[4] = {rgb(255, 0, 90), rgb(30, 255, 200), rgb(120, 60, 255), rgb(255, 255, 255)};
+    const QK_Parameter q[4] = {at_texel(0, 0, base), at_texel(8, 0, base), at_texel(0, 8, base), at_texel(8, 8, base)};
+    const QK_Vector normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    for (bool modulate : {false, true}) {
+        SCOPED_TRACE(modulate);
+        Texture_Spec t = base;
+        t.modulate = modulate;
+        Window lit, unlit;
+        lit.give(t);
+        unlit.give(t);
+        lit.color().lighting = &unit;
+        lit.dci(4, p, colors, q, 1, normals);
+        unlit.dci(4, p, colors, q);
+        EXPECT_TRUE(host_calls().empty());
+        int drawn = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+                EXPECT_EQ(lit.pixel(x, y), unlit.pixel(x, y));
+                EXPECT_EQ(lit.depth(x, y), unlit.depth(x, y));
+                drawn += lit.pixel(x, y) != kUntouched;
+            }
+        EXPECT_GT(drawn, 40);
+    }
+}
+
+// Lit levels are clamped to the cube: ambient 2 on a white texel gives
+// 2550 x 255 in every channel, far above the top level 5; a highlight of
+// -1000 on a black texel gives the additive term -1000 x 1275, whose level
+// is -1 at the low thresholds, held at 0. The highlight lights the black
+// copy only (the white copy's material floats are 0): a highlight of 1 on
+// a unit ambient leaves the white texel's levels as the replace worker's.
+// The first triangle of the strip has no rows; the second is lit all the
+// same.
+TEST(Textured8Lit, LevelsAreClampedAndTheHighlightIsAdditive) {
+    struct Case {
+        const char* name;
+        float ambient, highlight;
+        QK_RGB32 texel;
+        std::function<uint8_t(uint16_t)> expected;
+    };
+    const QK_RGB32 white = rgb(255, 255, 255), black = rgb(0, 0, 0);
+    const Case cases[] = {
+        {"ambient 2 clamps at the top", 2.0f, 0.0f, white, [](uint16_t) { return cube_at(5, 5, 5); }},
+        {"a negative additive term clamps at 0", 1.0f, -1000.0f, black, [](uint16_t) { return cube_at(0, 0, 0); }},
+        {"the highlight adds, it does not scale", 1.0f, 1.0f, white,
+         [white](uint16_t t) { return textured_index(white, kWhite, t); }},
+    };
+    const QK_DCI_Point p[4] = {{8, 0, 10}, {8, 0, 10}, {0, 0, 10}, {0, 8, 10}};
+    const QK_Vector normals[4] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QK_Lighting light;
+        for (int i = 0; i < 3; ++i) light.ambient[i] = c.ambient, light.highlight[i] = c.highlight;
+        const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, c.texel)};
+        const QK_Parameter q[4] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+        Window w;
+        w.give(t);
+        w.color().lighting = &light;
+        const QK_RGB32 color_before = w.color().color;
+        const Counted_Object* material_before = w.color().material.get();
+        const int64_t live = qk::live_counted_objects();
+        w.dci(4, p, nullptr, q, 1, normals);
+        EXPECT_EQ(qk::live_counted_objects(), live);
+        EXPECT_TRUE(host_calls().empty());
+        // The caller's rendition is not written.
+        EXPECT_EQ(w.rendition->color->color.r, color_before.r);
+        EXPECT_EQ(w.rendition->color->color.a, color_before.a);
+        EXPECT_EQ(w.rendition->color->material.get(), material_before);
+        int low = 0;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column + row < 7; ++column) {
+                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+                low += w.threshold_at(column, row) < 2428;
+                EXPECT_EQ(w.pixel(column, row), c.expected(w.threshold_at(column, row)));
+            }
+        EXPECT_GT(low, 0);
+    }
 }
 
 // Without an 8-bit color image or without a depth image every entry and

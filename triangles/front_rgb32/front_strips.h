@@ -79,9 +79,18 @@ void draw_2di_gouraud_polytriangle_rgb32_z_blend(QK_Owner, QK_Rendition_Arg, int
 // --- double precision, both color systems -------------------------------------------------
 // Points far outside the window are cut down in double precision and the
 // pieces handed, as integer points relative to a zeroed window origin, to
-// whatever records 2, 7 and 12 hold.
+// whatever records 2, 7, 12 and 22 hold.
 void draw_3d_polytriangle(QK_Owner, QK_Rendition_Arg, int count, const QK_Point_D* points);
 void draw_3d_colorized_polytriangle(QK_Owner, QK_Rendition_Arg, int count, const QK_Point_D* points,
                                     const QK_RGB32* colors, bool single);
 void draw_3d_gouraud_polytriangle(QK_Owner, QK_Rendition_Arg, int count, const QK_Point_D* points,
                                   const QK_RGB32* colors);
+// Record 22 receives the attributes that were given; without floats under
+// non-zero texture flags, a strip that needs cutting gets one float per
+// point derived from the rendition's transform.
+void draw_3d_textured_polytriangle(QK_Owner, QK_Rendition_Arg, int count, const QK_Point_D* points,
+                                   const QK_RGB32* colors, const QK_Parameter* params, int param_width,
+                                   const float* floats, const QK_Vector* normals);
+// The adjoint of the matrix's data as one acquired reference in out; a
+// matrix without data first gets single-precision identity data.
+void rendition_matrix_adjoint(QK_Matrix* matrix, Counted_Handle<QK_Matrix_Data>* out);

@@ -7,6 +7,12 @@
 #include "triangles/front_rgb32/front_strips.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <optional>
 
 #include "core/raster_renderer.h"
 #include "raster/rounding.h"
@@ -49,9 +55,14 @@ private:
 // points, converted points) draws a run (or the whole strip); piece(copy,
 // triangle, origin-relative triangle) pre-clips one crossing triangle and
 // draws what is left of it.
-template <class Forward, class Piece>
+// prepare() runs once before the split, only when some triangles cross.
+struct Nothing_To_Prepare {
+    void operator()() const {}
+};
+
+template <class Forward, class Piece, class Prepare = Nothing_To_Prepare>
 void draw_3d_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point_D* points,
-                   Forward&& forward, Piece&& piece) {
+                   Forward&& forward, Piece&& piece, Prepare&& prepare = Prepare{}) {
     Raster_Renderer* renderer = as_raster_renderer_mut(owner);
     if (!has_color_buffer(renderer) || too_few_points(count)) return;
 
@@ -79,6 +90,7 @@ void draw_3d_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const 
         return forward(&copy, 0, count, converted.data());
     }
     if (result == 0) return;
+    prepare();
     split_strip(
         count, codes.data(),
         [&](int first, int triangles) {
@@ -151,5 +163,99 @@ void draw_3d_gouraud_polytriangle(QK_Owner owner, QK_Rendition_Arg rendition, in
             if (QN_Preclip_2D_Triangle(owner, copy, kPreclipBox, triangle, n, out, colors + t, out_colors, nullptr,
                                        0, nullptr, nullptr, nullptr, nullptr, nullptr))
                 qk_call_action<Gouraud_2DI_Action>(owner, A_2DI_GOURAUD_POLYTRIANGLE, copy, n, out, out_colors);
+        });
+}
+
+namespace {
+
+// Out-of-range narrowing is left undefined by the language; infinity is not.
+float narrow_to_float(double v) {
+    if (v > double(FLT_MAX)) return INFINITY;
+    if (v < -double(FLT_MAX)) return -INFINITY;
+    return float(v);
+}
+
+// One float per point: the w that the rendition's transform gives the
+// point's preimage (the point taken back through the adjoint). False when
+// the host could not provide the matrices.
+bool derive_point_floats(QK_Rendition_Arg rendition, int count, const QK_Point_D* points, float* out) {
+    QK_Matrix matrix(dynamic_cast<QK_Matrix_Data*>((*rendition)->clip->transform.get()));
+    Counted_Handle<QK_Matrix_Data> adjoint;
+    rendition_matrix_adjoint(&matrix, &adjoint);
+    if (!adjoint) return false;
+    for (int i = 0; i < count; ++i) {
+        const QK_Point_D& p = points[i];
+        QK_Point_D q;
+        if (adjoint->precision == 0) {
+            QK_Point single;
+            static_cast<const QK_Matrix_Single_Data*>(adjoint.get())
+                ->transform(QK_Point{narrow_to_float(p.x), narrow_to_float(p.y), narrow_to_float(p.z)}, single,
+                            nullptr, 0.0f);
+            q = QK_Point_D{single.x, single.y, single.z};
+        } else {
+            static_cast<const QK_Matrix_Double_Data*>(adjoint.get())->transform(p, q, nullptr, 0.0);
+        }
+        QK_Point_D r;
+        matrix.transform(q, r, &out[i], 0.0);
+    }
+    return true;
+}
+
+}  // namespace
+
+void rendition_matrix_adjoint(QK_Matrix* matrix, Counted_Handle<QK_Matrix_Data>* out) {
+    if (!*matrix) matrix->allocate(0, true);
+    QK_Matrix_Data* data = matrix->get();
+    if (!data) return out->release();
+    if (data->precision == 0) static_cast<QK_Matrix_Single_Data*>(data)->validate_adjoint();
+    else static_cast<QK_Matrix_Double_Data*>(data)->validate_adjoint();
+    out->assign(data->adjoint.get());
+}
+
+// Every given attribute follows its points: the run's own pointers, or the
+// pre-clip's outputs for a piece. Without floats under texture flags, the
+// crossing strip gets floats derived from the rendition's transform.
+void draw_3d_textured_polytriangle(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point_D* points,
+                                   const QK_RGB32* colors, const QK_Parameter* params, int param_width,
+                                   const float* floats, const QK_Vector* normals) {
+    if (too_few_points(count)) return;
+    if (!params || param_width < 1)
+        return QN_Standard_Draw_3D_Textured_Polytriangle(owner, rendition, count, points, colors, params,
+                                                         param_width, floats, normals);
+    const std::size_t width = std::size_t(param_width);
+    const float* used_floats = floats;
+    std::optional<Scratch_Array<float>> derived;
+    std::unique_ptr<QK_Parameter[]> piece_params;  // 8 vertices of width each, taken at the first piece
+    const auto at = [](const auto* attribute, std::size_t index) { return attribute ? attribute + index : nullptr; };
+    draw_3d_strip(
+        owner, rendition, count, points,
+        [&](const QK_Rendition* copy, int first, int n, const QK_DCI_Point* p) {
+            const std::size_t k = std::size_t(first);
+            qk_call_action<Textured_2DI_Action>(owner, A_2DI_TEXTURED_POLYTRIANGLE, copy, n, p, at(colors, k),
+                                                params + k * width, param_width, at(used_floats, k), at(normals, k));
+        },
+        [&](const QK_Rendition* copy, int t, const QK_Point_D* triangle) {
+            if (!piece_params) {
+                if (width > SIZE_MAX / sizeof(QK_Parameter) / 8) throw std::bad_array_new_length();
+                piece_params.reset(new QK_Parameter[8 * width]);
+            }
+            const std::size_t k = std::size_t(t);
+            QK_DCI_Point out[8];
+            QK_RGB32 out_colors[8];
+            float out_floats[8];
+            QK_Vector out_normals[8];
+            int n = 0;
+            if (QN_Preclip_2D_Triangle(owner, copy, kPreclipBox, triangle, n, out, at(colors, k), out_colors,
+                                       params + k * width, param_width, piece_params.get(), at(used_floats, k),
+                                       out_floats, at(normals, k), out_normals))
+                qk_call_action<Textured_2DI_Action>(owner, A_2DI_TEXTURED_POLYTRIANGLE, copy, n, out,
+                                                    colors ? out_colors : nullptr, piece_params.get(), param_width,
+                                                    used_floats ? out_floats : nullptr,
+                                                    normals ? out_normals : nullptr);
+        },
+        [&] {
+            if (floats || (*rendition)->mode->texture_flags == 0) return;
+            derived.emplace(count);
+            if (derive_point_floats(rendition, count, points, derived->data())) used_floats = derived->data();
         });
 }

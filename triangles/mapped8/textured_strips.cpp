@@ -23,14 +23,15 @@ using strip_walk::renderer_of;
 bool buffers_ready(QK_Owner owner) { return Mapped8_Format::buffers_ready(renderer_of(owner)); }
 
 // The tests of every textured entry, in their order; the texture is held
-// until the chosen call has returned. There is no lit worker in this
-// buffer, so a strip to be lit from its normals is the host's, under either
-// blending setting. Modulated(...) and Replace(...) receive the strip as it
+// until the chosen call has returned. A strip to be lit from its normals
+// goes to the lit worker, except under lighting mode 3 and with alpha
+// blending on (the alpha-test entries have no lit worker): those are the
+// host's. Lit(...), Modulated(...) and Replace(...) receive the strip as it
 // came.
-template <class Point, class Standard, class Modulated, class Replace>
+template <bool Alpha_Test, class Point, class Standard, class Lit, class Modulated, class Replace>
 void textured_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count, const Point* points,
                     const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width, const float* floats,
-                    const QK_Vector* normals, Standard standard, Modulated modulated, Replace replace) {
+                    const QK_Vector* normals, Standard standard, Lit lit, Modulated modulated, Replace replace) {
     auto host = [&] { standard(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals); };
     if (face_pattern_unsupported(rendition)) return host();
     if (depth_switched_off(rendition)) return host();
@@ -38,10 +39,14 @@ void textured_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count, const
     if (!texture_drawable(texture)) return host();
     const Texture_Record& record = *texture.handle.record;
     if (!rgb32_textured::texture_accepted(rendition, record)) return host();
-    if (rgb32_textured::lighting_requested(rendition, normals)) return host();
+    const bool lighting = rgb32_textured::lighting_requested(rendition, normals);
+    if (lighting && (Alpha_Test || (*rendition)->mode->lighting_mode == 3)) return host();
     if (count < 3) return;
     if (!parameters_usable(parameters, parameter_width)) return host();
     if (!points_in_buffer(renderer_of(owner), count, points)) return host();
+    if constexpr (!Alpha_Test) {
+        if (lighting) return lit(owner, rendition, count, points, colors, parameters, parameter_width, normals);
+    }
     if (record.modulate != 0 && colors != nullptr)
         return modulated(owner, rendition, count, points, colors, parameters, parameter_width);
     replace(owner, rendition, count, points, parameters, parameter_width);
@@ -80,9 +85,10 @@ void draw_dci_textured_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg r
                                               const QK_Parameter* parameters, int parameter_width,
                                               const float* floats, const QK_Vector* normals) {
     if (!buffers_ready(owner)) return;
-    textured_chain(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals,
-                   QN_Standard_Draw_DCI_Textured_Polytriangle, draw_dci_textured_modulated_polytriangle_mapped8_z,
-                   draw_dci_textured_replace_polytriangle_mapped8_z);
+    textured_chain<false>(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals,
+                          QN_Standard_Draw_DCI_Textured_Polytriangle, draw_dci_textured_lit_polytriangle_mapped8_z,
+                          draw_dci_textured_modulated_polytriangle_mapped8_z,
+                          draw_dci_textured_replace_polytriangle_mapped8_z);
 }
 
 void draw_dc_textured_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -90,9 +96,10 @@ void draw_dc_textured_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg re
                                              const QK_Parameter* parameters, int parameter_width,
                                              const float* floats, const QK_Vector* normals) {
     if (!buffers_ready(owner)) return;
-    textured_chain(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals,
-                   QN_Standard_Draw_DC_Textured_Polytriangle, draw_dc_textured_modulated_polytriangle_mapped8_z,
-                   draw_dc_textured_replace_polytriangle_mapped8_z);
+    textured_chain<false>(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals,
+                          QN_Standard_Draw_DC_Textured_Polytriangle, draw_dc_textured_lit_polytriangle_mapped8_z,
+                          draw_dc_textured_modulated_polytriangle_mapped8_z,
+                          draw_dc_textured_replace_polytriangle_mapped8_z);
 }
 
 void draw_dci_textured_polytriangle_mapped8_z_alphatest(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -100,10 +107,10 @@ void draw_dci_textured_polytriangle_mapped8_z_alphatest(QK_Owner owner, QK_Rendi
                                                         const QK_Parameter* parameters, int parameter_width,
                                                         const float* floats, const QK_Vector* normals) {
     if (!buffers_ready(owner)) return;
-    textured_chain(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals,
-                   QN_Standard_Draw_DCI_Textured_Polytriangle,
-                   draw_dci_textured_modulated_polytriangle_mapped8_z_alphatest,
-                   draw_dci_textured_replace_polytriangle_mapped8_z_alphatest);
+    textured_chain<true>(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals,
+                         QN_Standard_Draw_DCI_Textured_Polytriangle, nullptr,
+                         draw_dci_textured_modulated_polytriangle_mapped8_z_alphatest,
+                         draw_dci_textured_replace_polytriangle_mapped8_z_alphatest);
 }
 
 void draw_dc_textured_polytriangle_mapped8_z_alphatest(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -111,10 +118,10 @@ void draw_dc_textured_polytriangle_mapped8_z_alphatest(QK_Owner owner, QK_Rendit
                                                        const QK_Parameter* parameters, int parameter_width,
                                                        const float* floats, const QK_Vector* normals) {
     if (!buffers_ready(owner)) return;
-    textured_chain(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals,
-                   QN_Standard_Draw_DC_Textured_Polytriangle,
-                   draw_dc_textured_modulated_polytriangle_mapped8_z_alphatest,
-                   draw_dc_textured_replace_polytriangle_mapped8_z_alphatest);
+    textured_chain<true>(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals,
+                         QN_Standard_Draw_DC_Textured_Polytriangle, nullptr,
+                         draw_dc_textured_modulated_polytriangle_mapped8_z_alphatest,
+                         draw_dc_textured_replace_polytriangle_mapped8_z_alphatest);
 }
 
 // --- workers ------------------------------------------------------------------------------

@@ -57,3 +57,12 @@ void draw_dc_textured_replace_polytriangle_mapped8_z_alphatest(QK_Owner, QK_Rend
                                                                const QK_Point* points,
                                                                const QK_Parameter* parameters,
                                                                int parameter_width);
+
+// --- lit worker and its DC wrapper (alpha blending off only) -------------------------
+void draw_dci_textured_lit_polytriangle_mapped8_z(QK_Owner, QK_Rendition_Arg, int count,
+                                                  const QK_DCI_Point* points, const QK_RGB32* colors,
+                                                  const QK_Parameter* parameters, int parameter_width,
+                                                  const QK_Vector* normals);
+void draw_dc_textured_lit_polytriangle_mapped8_z(QK_Owner, QK_Rendition_Arg, int count, const QK_Point* points,
+                                                 const QK_RGB32* colors, const QK_Parameter* parameters,
+                                                 int parameter_width, const QK_Vector* normals);

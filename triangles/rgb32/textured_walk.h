@@ -12,6 +12,7 @@
 // how a span takes the edges' integer depths.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "raster/fixed_point.h"
@@ -83,7 +84,12 @@ struct Textured_Vertex {
 //   plot(pixel, depth_value, depth, texel, channels, shift): a texel that
 //     passed the depth and outside tests; channels hold the channel values,
 //     or the sum of two edges' values when shift is 17;
-//   optionally for_row(buffer_row): the kind as it draws on that row.
+//   optionally for_row(buffer_row): the kind as it draws on that row;
+//   optionally begin_triangle(low, mid, high point indices, low, mid, high):
+//     told of each triangle that has rows, before its edges are seeded;
+//   optionally float_channels_from: the channels from this one on are
+//     single-precision values kept as their bits; they step as floats along
+//     the edges, and a span interpolates their truncated values.
 // A kind is an object, built once per call, so that it can carry per-call
 // constants.
 
@@ -176,8 +182,18 @@ struct Replace_Blended {
 // --- edges and spans -----------------------------------------------------------------
 
 template <class Kind>
+constexpr int float_channels_from() {
+    if constexpr (requires { Kind::float_channels_from; }) return Kind::float_channels_from;
+    else return Kind::channels;
+}
+
+inline float float_of(int32_t bits) { return std::bit_cast<float>(bits); }
+inline int32_t bits_of(float f) { return std::bit_cast<int32_t>(f); }
+
+template <class Kind>
 struct Edge {
     static constexpr int slots = Kind::channels > 0 ? Kind::channels : 1;
+    static constexpr int float_from = float_channels_from<Kind>();
     DDA_Step x, z, u, v;
     DDA_Step channel[slots];
 
@@ -186,7 +202,13 @@ struct Edge {
         z.value = wrap_add(z.value, z.step);
         u.value = wrap_add(u.value, u.step);
         v.value = wrap_add(v.value, v.step);
-        for (int i = 0; i < Kind::channels; ++i) channel[i].value = wrap_add(channel[i].value, channel[i].step);
+        for (int i = 0; i < float_from; ++i) channel[i].value = wrap_add(channel[i].value, channel[i].step);
+        for (int i = float_from; i < Kind::channels; ++i)
+            channel[i].value = bits_of(float_of(channel[i].value) + float_of(channel[i].step));
+    }
+    // What a span interpolates of channel i.
+    int32_t span_value(int i) const {
+        return i < float_from ? channel[i].value : truncate_float_to_int32(float_of(channel[i].value));
     }
 };
 
@@ -271,7 +293,7 @@ inline void general_span(const typename Format::Frame& f, const Kind& kind, cons
     int32_t c_step[slots] = {};
     for (int i = 0; i < Kind::channels; ++i) {
         Int_Step st;
-        int_step_seed(&st, l.channel[i].value, r.channel[i].value, width);
+        int_step_seed(&st, l.span_value(i), r.span_value(i), width);
         c[i] = st.start;
         c_step[i] = st.step;
     }
@@ -338,9 +360,10 @@ inline void span(const typename Format::Frame& f, const Kind& kind, const Textur
 
 // One triangle, from its lowest row up to (not including) its highest, with
 // the left and right rules of the shared walk.
+// v[j] is point first_point + j of the strip.
 template <class Format, class Kind, class Pattern>
 inline void triangle(const typename Format::Frame& f, const Kind& kind, const Texture_Sampler& s,
-                     const Textured_Vertex (&v)[3]) {
+                     const Textured_Vertex (&v)[3], int32_t first_point) {
     using Target = typename Format::Target;
     // The shared sort reads y only; sort indices through a mirror of the y values.
     const strip_walk::Strip_Vertex ys[3] = {{0, v[0].y, 0, {}}, {0, v[1].y, 0, {}}, {0, v[2].y, 0, {}}};
@@ -352,6 +375,9 @@ inline void triangle(const typename Format::Frame& f, const Kind& kind, const Te
 
     const int32_t rows = wrap_sub(high.y, low.y);
     if (rows <= 0) return;
+    if constexpr (requires { kind.begin_triangle(0, 0, 0, low, mid, high); })
+        kind.begin_triangle(first_point + int32_t(lo - ys), first_point + int32_t(mi - ys),
+                            first_point + int32_t(hi - ys), low, mid, high);
     Edge<Kind> long_edge = edge(kind, f.origin_x, low, high, rows);
     typename Target::Row row = Target::row_at(f, wrap_sub(low.y, f.origin_y));
 
@@ -425,7 +451,7 @@ inline void draw_textured_strip_with(QK_Owner owner, QK_Rendition_Arg rendition,
         Textured_Vertex v[3] = {textured_vertex(strip, s, offset, 0), textured_vertex(strip, s, offset, 1),
                                 textured_vertex(strip, s, offset, 2)};
         for (int t = 0;; ++t) {
-            triangle<Format, Kind, Pattern>(frame, kind, s, v);
+            triangle<Format, Kind, Pattern>(frame, kind, s, v, t);
             if (t + 3 >= strip.count) break;
             v[0] = v[1];
             v[1] = v[2];
