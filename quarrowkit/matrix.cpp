@@ -123,3 +123,5 @@ void QK_Matrix::transform(const QK_Point_D& in, QK_Point_D& out, float* w, doubl
         static_cast<const QK_Matrix_Double_Data*>(data)->transform(in, out, w, z_offset);
     }
 }
+
+QK_Matrix_Data::~QK_Matrix_Data() = default;

@@ -820,6 +820,8 @@ QK_API bool QN_Preclip_Ends(const int16_t* codes, const QK_Int_Rectangle& box, c
 // classical adjoint, kept as data of the same precision once computed.
 class QK_API QK_Matrix_Data : public Counted_Object {
 public:
+    // Out of line, so the class's type information lives in the host only.
+    ~QK_Matrix_Data() override;
     int32_t precision = 0;  // 0 single (QK_Matrix_Single_Data), otherwise double (QK_Matrix_Double_Data)
     Counted_Handle<QK_Matrix_Data> adjoint;  // null until validate_adjoint
 };

@@ -136,4 +136,41 @@ TEST(FuzzRegression, HostPreclipOfAnInfiniteVertexConvertsNoNanColor) {
     EXPECT_EQ(kept, 2);
 }
 
+// A window at the lowest origin: device x and y from -2^31 up. Triangles
+// with vertices far outside it cross the guard band and are cut and drawn
+// by the single-triangle drawers, which addressed rows and pixels outside
+// the buffers (a SEGV in the 2D colorized blended drawer and in the 2DI
+// gouraud drawer).
+struct Lowest_Origin_Window {
+    Lowest_Origin_Window(int32_t width, int32_t height, bool blending) : w(width, height) {
+        w.options().set_window_origin({kMin, kMin});
+        w.window.set_option("Use Mask", true);
+        w.window.set_option("Enable Tiling", true);
+        w.establish(1, 0, blending);
+        rendition = qk::make_rendition({kMin, kMin + width - 1, kMin, kMin + height - 1});
+    }
+    Driver_Window w;
+    QK_Rendition rendition;
+};
+
+TEST(FuzzRegression, FrontEnd2DColorizedStripFarOutsideAWindowAtTheLowestOriginStaysInTheBuffer) {
+    Lowest_Origin_Window lw(1, 1, true);
+    const float low = -2147483648.0f;
+    const QK_Point points[6] = {{629046784.0f, 757925632.0f, -32768.5f}, {-32768.5f, -32768.5f, -64.0f},
+                                {low, low, -64.0f}, {low, low, -64.0f}, {low, low, -64.0f}, {low, low, -64.0f}};
+    const QK_RGB32 colors[4] = {};
+    qk_call_action<Colorized_2D_Action>(&lw.w.renderer(), A_2D_COLORIZED_POLYTRIANGLE, &lw.rendition, 6, points,
+                                        colors, false);
+    EXPECT_TRUE(qk::image_guards_intact());
+}
+
+TEST(FuzzRegression, FrontEnd2DIGouraudStripFarOutsideAWindowAtTheLowestOriginStaysInTheBuffer) {
+    Lowest_Origin_Window lw(57, 97, false);
+    const QK_DCI_Point points[4] = {{-1, 6399, -64}, {kMin, kMin, -64}, {kMin, kMin, -64}, {kMin, kMin, -64}};
+    const QK_RGB32 colors[4] = {};
+    qk_call_action<Gouraud_2DI_Action>(&lw.w.renderer(), A_2DI_GOURAUD_POLYTRIANGLE, &lw.rendition, 4, points,
+                                       colors);
+    EXPECT_TRUE(qk::image_guards_intact());
+}
+
 }  // namespace

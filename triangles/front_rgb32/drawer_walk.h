@@ -432,7 +432,9 @@ inline void scan_triangle(Triangle_Drawer_Record<Edge, Extra>& rec, const Drawer
     const Drawer_Vertex *f, *m, *l;
     sort_by_y(v, f, m, l);
     const int32_t first = std::max(f->y, lim.row_begin);
-    if (std::min(lim.row_end, l->y) - first < 1) return;
+    // Row counts are taken in 64 bits: a window far from the device origin
+    // puts the clip rows and the guard band 2^31 apart.
+    if (int64_t(std::min(lim.row_end, l->y)) - first < 1) return;
 
     Rows::start(rec, first - lim.origin_y);
     rec.buffer_row = first - lim.origin_y;
@@ -446,10 +448,10 @@ inline void scan_triangle(Triangle_Drawer_Record<Edge, Extra>& rec, const Drawer
     const auto draw_row = [&] {
         const int32_t lx = rec.left->integer_x(), rx = rec.right->integer_x();
         const int32_t from = std::max(lx, lim.column_begin), to = std::min(rx, lim.column_end);
-        if (to - from >= 1) Span(rec, lx, rx - lx, from, to - from);
+        if (to > from) Span(rec, lx, rx - lx, from, to - from);
     };
 
-    int32_t rows = std::min(lim.row_end, m->y) - first;
+    int32_t rows = int32_t(std::max<int64_t>(0, int64_t(std::min(lim.row_end, m->y)) - first));
     if (rows >= 1) {
         seed_edge(rec.short_edge, *f, *m, fz, mz, m->y - f->y, lim.origin_x);
         rec.short_edge.pre_step(first - f->y);
@@ -468,7 +470,7 @@ inline void scan_triangle(Triangle_Drawer_Record<Edge, Extra>& rec, const Drawer
     }
 
     const int32_t first2 = std::max(m->y, lim.row_begin);
-    rows = std::min(lim.row_end, l->y) - first2;
+    rows = int32_t(std::max<int64_t>(0, int64_t(std::min(lim.row_end, l->y)) - first2));
     if (rows >= 1) {
         // The long edge already stands at row first2.
         seed_edge(rec.short_edge, *m, *l, mz, lz, l->y - m->y, lim.origin_x);

@@ -115,7 +115,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Kind>& rec, const Rast
     const int32_t row_end = clip.ymax + 1;
     const int32_t column_begin = clip.xmin - origin[0], column_end = clip.xmax - origin[0] + 1;
     const int32_t first = std::max(f.y, clip.ymin);
-    if (std::min(row_end, l.y) - first < 1) return;
+    if (int64_t(std::min(row_end, l.y)) - first < 1) return;
 
     rec.color_row = renderer->Color_Buffer->rows_by_buffer_row + (first - origin[1]);
     rec.depth_row = renderer->Depth_Buffer->rows_by_buffer_row + (first - origin[1]);
@@ -125,14 +125,14 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Kind>& rec, const Rast
     const auto draw_row = [&] {
         const int32_t lx = edge_column(rec.left->x), rx = edge_column(rec.right->x);
         const int32_t from = std::max(lx, column_begin), to = std::min(rx, column_end);
-        if (to - from >= 1) textured_span(rec, lx, rx - lx, from, to - from);
+        if (to > from) textured_span(rec, lx, rx - lx, from, to - from);
     };
     const auto next_row = [&] {
         ++rec.color_row;
         ++rec.depth_row;
     };
 
-    int32_t rows = std::min(row_end, m.y) - first;
+    int32_t rows = int32_t(std::max<int64_t>(0, int64_t(std::min(row_end, m.y)) - first));
     if (rows >= 1) {
         rec.short_edge = rgb32_textured::edge<Kind>(origin[0], f, m, m.y - f.y);
         pre_step(rec.short_edge, first - f.y);
@@ -147,7 +147,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Kind>& rec, const Rast
         }
     }
     const int32_t first2 = std::max(m.y, clip.ymin);
-    rows = std::min(row_end, l.y) - first2;
+    rows = int32_t(std::max<int64_t>(0, int64_t(std::min(row_end, l.y)) - first2));
     if (rows >= 1) {
         // The long edge already stands at row first2.
         rec.short_edge = rgb32_textured::edge<Kind>(origin[0], m, l, l.y - m.y);
