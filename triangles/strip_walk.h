@@ -29,21 +29,15 @@
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
+#include "triangles/face_pattern.h"
 
 namespace strip_walk {
 
-// What a patterned call keeps of the face pattern, whatever its buffer; each
-// family adds its own background (a color word or a palette index).
-struct Pattern_Bits {
-    const uint8_t* bits = nullptr;
-    int32_t width = 8;
-    int32_t height = 8;
-    int32_t bytes_per_row = 1;
-    int32_t origin_x = 0;
-    int32_t origin_y = 0;
-    uint8_t invert = 0;  // 0xFF when the pattern is read complemented
-    bool fill = false;
-};
+// The face pattern record and its solid and patterned policies.
+using face_pattern::Pattern_Bits;
+using face_pattern::Patterned;
+using face_pattern::reduce_into;
+using face_pattern::Solid;
 
 // Everything a worker fixes once per call.
 template <class Source>
@@ -225,48 +219,6 @@ struct Mask_Cursor_Target {
     }
 };
 
-// --- face patterns -----------------------------------------------------------------------
-
-inline int32_t reduce_into(int64_t v, int32_t size) {
-    int64_t m = v % size;
-    if (m < 0) m += size;
-    return int32_t(m);
-}
-
-struct Solid {
-    static constexpr bool patterned = false;
-    static constexpr bool fill = false;
-    struct Span {
-        static constexpr bool background() { return false; }
-        void next() {}
-    };
-    static Span span(const Pattern_Bits&, int32_t, int32_t) { return Span{}; }
-};
-
-// Bit 1 of the (possibly complemented) pattern selects the background;
-// Fill says whether the background is drawn or the pixel left alone. The
-// pattern is anchored to buffer columns and rows.
-template <bool Fill>
-struct Patterned {
-    static constexpr bool patterned = true;
-    static constexpr bool fill = Fill;
-    struct Span {
-        const uint8_t* row;
-        int32_t column;
-        int32_t width;
-        uint8_t invert;
-        bool background() const { return (((row[column >> 3] ^ invert) >> (column & 7)) & 1) != 0; }
-        void next() {
-            if (++column == width) column = 0;
-        }
-    };
-    static Span span(const Pattern_Bits& s, int32_t column, int32_t row) {
-        const int32_t px = reduce_into(int64_t(column) - s.origin_x, s.width);
-        const int32_t py = reduce_into(int64_t(row) - s.origin_y, s.height);
-        return Span{s.bits + std::size_t(py) * std::size_t(s.bytes_per_row), px, s.width, s.invert};
-    }
-};
-
 // --- pixel rules ---------------------------------------------------------------------------
 // rule.write(pixel, shade) draws the primitive's pixel (shade is what the
 // Shade hands over, unused by the flat ones); rule.write_background(pixel)
@@ -382,7 +334,7 @@ inline void draw_span(const Frame& f, const typename Cfg::target::Row& row, cons
     } else {
         Span_Values<Cfg> v = span_values<Cfg>(l, r, width);
         typename Target::Cursor at = Target::span_at(row, xl);
-        typename Pattern::Span bits = Pattern::span(f.pattern, xl, row.index);
+        typename Pattern::Walk bits = Pattern::start(f.pattern, xl, row.index);
         for (int32_t i = 0; i < width; ++i) {
             bool skip = false;
             bool background = false;

@@ -16,27 +16,21 @@
 
 #include "core/mask_cache.h"
 #include "support/driver_fixture.h"
+#include "support/picture.h"
 
 namespace front_test {
 
-// Red, green, blue, alpha: easier to read than the buffer's byte order.
-constexpr QK_RGB32 rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return QK_RGB32{b, g, r, a}; }
-
-inline bool same(QK_RGB32 a, QK_RGB32 b) { return rgb32_word(a) == rgb32_word(b); }
-
-inline std::string describe(QK_RGB32 c) {
-    return "rgba(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
-}
+using test_picture::describe;
+using test_picture::rgba;
+using test_picture::same;
 
 #define EXPECT_RGBA(actual, expected) EXPECT_EQ(front_test::describe(actual), front_test::describe(expected))
 
-// Rows of a picture, the highest buffer row first (as on the screen).
-using Picture = std::vector<std::string>;
+using test_picture::Picture;
 
 // What the buffers hold before a test draws.
 constexpr QK_RGB32 kUntouched = {7, 6, 5, 4};
-constexpr uint16_t kFarDepth = 0xFFFF;
+using test_picture::kFarDepth;
 
 struct Setup {
     int32_t width = 16;
@@ -89,23 +83,13 @@ public:
 
     // 'X' where the pixel no longer holds `before`, '.' where it does.
     Picture coverage(QK_RGB32 before = kUntouched) const {
-        Picture p;
-        for (int32_t y = setup.height - 1; y >= 0; --y) {
-            std::string row;
-            for (int32_t x = 0; x < setup.width; ++x) row += same(pixel(x, y), before) ? '.' : 'X';
-            p.push_back(row);
-        }
-        return p;
+        return test_picture::picture_of(setup.width, setup.height,
+                                        [&](int32_t x, int32_t y) { return same(pixel(x, y), before) ? '.' : 'X'; });
     }
     // 'X' where the depth no longer holds `before`.
     Picture depth_coverage(uint16_t before = kFarDepth) const {
-        Picture p;
-        for (int32_t y = setup.height - 1; y >= 0; --y) {
-            std::string row;
-            for (int32_t x = 0; x < setup.width; ++x) row += depth(x, y) == before ? '.' : 'X';
-            p.push_back(row);
-        }
-        return p;
+        return test_picture::picture_of(setup.width, setup.height,
+                                        [&](int32_t x, int32_t y) { return depth(x, y) == before ? '.' : 'X'; });
     }
     std::vector<QK_RGB32> pixels() const {
         std::vector<QK_RGB32> out;
@@ -153,12 +137,7 @@ public:
 
     // A complex clip of rectangles (even-odd), as device x and y ranges.
     void clip_to(const std::vector<QK_Int_Rectangle>& rectangles) {
-        std::vector<std::vector<QK_Point>> contours;
-        for (const QK_Int_Rectangle& r : rectangles) {
-            const float x0 = float(r.xmin), x1 = float(r.xmax), y0 = float(r.ymin), y1 = float(r.ymax);
-            contours.push_back({{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}});
-        }
-        clip().complex_clip = qk::make_contour_set(contours);
+        clip().complex_clip = test_picture::rectangle_contours(rectangles);
     }
 
     Setup setup;
@@ -166,11 +145,7 @@ public:
     QK_Rendition rendition;
 };
 
-inline std::vector<QK_Point> to_float(const std::vector<QK_DCI_Point>& p) {
-    std::vector<QK_Point> out;
-    for (const QK_DCI_Point& q : p) out.push_back({float(q.x), float(q.y), float(q.z)});
-    return out;
-}
+using test_picture::to_float;
 
 inline std::vector<QK_Point_D> to_double(const std::vector<QK_DCI_Point>& p) {
     std::vector<QK_Point_D> out;

@@ -13,16 +13,16 @@
 
 #include "core/mask_cache.h"
 #include "support/driver_fixture.h"
+#include "support/picture.h"
 #include "triangles/mapped8/strips.h"
 
 namespace mapped8_test {
 
-// Rows of a picture, the highest buffer row first (as on the screen).
-using Picture = std::vector<std::string>;
+using test_picture::Picture;
 
 // What the buffers hold before a test draws: an index outside the cube.
 constexpr uint8_t kUntouched = 3;
-constexpr uint16_t kFarDepth = 0xFFFF;
+using test_picture::kFarDepth;
 
 // Red, green, blue: easier to read than the buffer's byte order.
 constexpr QK_RGB32 rgb(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return QK_RGB32{b, g, r, a}; }
@@ -113,38 +113,22 @@ public:
 
     // 'X' where the pixel no longer holds `before`, '.' where it does.
     Picture coverage(uint8_t before = kUntouched) const {
-        Picture p;
-        for (int32_t y = setup.height - 1; y >= 0; --y) {
-            std::string row;
-            for (int32_t x = 0; x < setup.width; ++x) row += pixel(x, y) == before ? '.' : 'X';
-            p.push_back(row);
-        }
-        return p;
+        return test_picture::picture_of(setup.width, setup.height,
+                                        [&](int32_t x, int32_t y) { return pixel(x, y) == before ? '.' : 'X'; });
     }
     // One character per pixel from the legend, '.' for an untouched pixel
     // and '?' for any other index.
     Picture picture(const std::vector<std::pair<char, uint8_t>>& legend) const {
-        Picture p;
-        for (int32_t y = setup.height - 1; y >= 0; --y) {
-            std::string row;
-            for (int32_t x = 0; x < setup.width; ++x) {
-                char c = pixel(x, y) == kUntouched ? '.' : '?';
-                for (const auto& [ch, index] : legend)
-                    if (pixel(x, y) == index) c = ch;
-                row += c;
-            }
-            p.push_back(row);
-        }
-        return p;
+        return test_picture::picture_of(setup.width, setup.height, [&](int32_t x, int32_t y) {
+            char c = pixel(x, y) == kUntouched ? '.' : '?';
+            for (const auto& [ch, index] : legend)
+                if (pixel(x, y) == index) c = ch;
+            return c;
+        });
     }
     Picture depth_coverage(uint16_t before = kFarDepth) const {
-        Picture p;
-        for (int32_t y = setup.height - 1; y >= 0; --y) {
-            std::string row;
-            for (int32_t x = 0; x < setup.width; ++x) row += depth(x, y) == before ? '.' : 'X';
-            p.push_back(row);
-        }
-        return p;
+        return test_picture::picture_of(setup.width, setup.height,
+                                        [&](int32_t x, int32_t y) { return depth(x, y) == before ? '.' : 'X'; });
     }
 
     // The records, called as the host calls them.
@@ -180,12 +164,7 @@ public:
 
     // A complex clip of rectangles (even-odd), as device x and y ranges.
     void clip_to(const std::vector<QK_Int_Rectangle>& rectangles) {
-        std::vector<std::vector<QK_Point>> contours;
-        for (const QK_Int_Rectangle& r : rectangles) {
-            const float x0 = float(r.xmin), x1 = float(r.xmax), y0 = float(r.ymin), y1 = float(r.ymax);
-            contours.push_back({{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}});
-        }
-        clip().complex_clip = qk::make_contour_set(contours);
+        clip().complex_clip = test_picture::rectangle_contours(rectangles);
     }
 
     Mapped8_Setup setup;
@@ -193,10 +172,6 @@ public:
     QK_Rendition rendition;
 };
 
-inline std::vector<QK_Point> to_float(const std::vector<QK_DCI_Point>& p) {
-    std::vector<QK_Point> out;
-    for (const QK_DCI_Point& q : p) out.push_back({float(q.x), float(q.y), float(q.z)});
-    return out;
-}
+using test_picture::to_float;
 
 }  // namespace mapped8_test

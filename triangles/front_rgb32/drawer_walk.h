@@ -67,50 +67,11 @@ inline void with_depth_write_flag(const Raster_Renderer* r, Run&& run) {
 
 // --- face patterns ---------------------------------------------------------------------
 
-inline int32_t reduce_into(int64_t v, int32_t size) {
-    int64_t m = v % size;
-    if (m < 0) m += size;
-    return int32_t(m);
-}
-
-struct Solid {
-    static constexpr bool patterned = false;
-    static constexpr bool fill = false;
-    struct Walk {
-        static constexpr bool background() { return false; }
-        void next() {}
-    };
-    static Walk start(const Pattern_Source&, int32_t, int32_t) { return Walk{}; }
-};
-
-// Pattern bits are read least significant first; a 1 bit (after the
-// optional complement) selects the background, which Fill draws.
-template <bool Fill>
-struct Patterned {
-    static constexpr bool patterned = true;
-    static constexpr bool fill = Fill;
-    struct Walk {
-        const uint8_t* row;
-        int32_t column;
-        int32_t width;
-        uint8_t invert;
-        uint8_t byte;
-        bool background() const { return ((byte >> (column & 7)) & 1) != 0; }
-        void next() {
-            if (++column == width) column = 0;
-            if ((column & 7) == 0) byte = row[column >> 3] ^ invert;
-        }
-    };
-    // Anchored to buffer coordinates: the pattern origin is subtracted from
-    // the buffer column and row.
-    static Walk start(const Pattern_Source& s, int32_t column, int32_t row) {
-        const int32_t px = reduce_into(int64_t(column) - s.origin_x, s.width);
-        const int32_t py = reduce_into(int64_t(row) - s.origin_y, s.height);
-        const uint8_t* bits = s.bits + int64_t(py) * s.bytes_per_row;
-        const uint8_t invert = s.invert ? 0xFF : 0x00;
-        return Walk{bits, px, s.width, invert, uint8_t(bits[px >> 3] ^ invert)};
-    }
-};
+// The shared record and policies; the record here is Pattern_Source, which
+// adds the color background.
+using face_pattern::Patterned;
+using face_pattern::reduce_into;
+using face_pattern::Solid;
 
 // A patterned drawer draws the background or leaves it, as the call says.
 template <class Run>

@@ -115,7 +115,7 @@ inline Pattern_Source pattern_source(QK_Rendition_Arg r) {
     s.origin_x = (*r)->mode->pattern_origin_x;
     s.origin_y = (*r)->mode->pattern_origin_y;
     s.background = (*r)->color->pattern_background;
-    s.invert = ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) != 0;
+    s.invert = ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) != 0 ? 0xFF : 0x00;
     s.fill = ((*r)->mode->pattern_flags & QK_PATTERN_FILL_BACKGROUND) != 0;
     return s;
 }

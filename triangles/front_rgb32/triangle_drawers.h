@@ -14,6 +14,7 @@
 #include "quarrowkit.h"
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
+#include "triangles/face_pattern.h"
 
 class Raster_Renderer;
 
@@ -24,16 +25,8 @@ namespace front_rgb32 {
 inline constexpr QK_Int_Rectangle kGuardBand = {-4000, 28760, -4000, 28760};
 
 // What a patterned call keeps of the face pattern, read once per call.
-struct Pattern_Source {
-    const uint8_t* bits = nullptr;
-    int32_t width = 8;
-    int32_t height = 8;
-    int32_t bytes_per_row = 1;
-    int32_t origin_x = 0;  // the pattern origin, buffer coordinates
-    int32_t origin_y = 0;
+struct Pattern_Source : face_pattern::Pattern_Bits {
     QK_RGB32 background = {0, 0, 0, 0};
-    bool invert = false;
-    bool fill = false;  // draw the background where the pattern bit is 1
 };
 
 // An edge: the interpolated channels (red, green, blue, alpha; as many as the

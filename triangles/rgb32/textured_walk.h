@@ -300,7 +300,7 @@ inline void general_span(const typename Format::Frame& f, const Kind& kind, cons
 
     const auto& k = kind_for_row(kind, row.index);
     typename Target::Cursor at = Target::span_at(row, xl);
-    typename Pattern::Span bits = Pattern::span(f.pattern, xl, row.index);
+    typename Pattern::Walk bits = Pattern::start(f.pattern, xl, row.index);
     for (int32_t i = 0; i < width; ++i) {
         const uint16_t depth = depth_part(z);
         if constexpr (Pattern::patterned) {
