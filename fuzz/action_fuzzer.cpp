@@ -611,8 +611,9 @@ private:
         }
     }
 
-    // Parameters laid out as the width says: point k's first entry at
-    // parameters + k x width, a negative width walking back from the end.
+    // Parameters laid out as the width says: each point has |width| entries
+    // (one, shared, for 0), point k's first at parameters + k x width, a
+    // negative width walking back from the last point's.
     void textured(int record, Points points, int32_t count, const QK_Point* fp, const QK_DCI_Point* ip, const QK_Point_D* dp) {
         const int64_t n = std::max(count, 0);
         std::unique_ptr<QK_RGB32[]> c;
@@ -620,15 +621,15 @@ private:
         int32_t width = in_.below(4) == 0 ? in_.between(-3, 0) : in_.between(1, 4);
         if (in_.below(16) == 0) width = fuzz::special_int(in_.u8());
         const int64_t span = std::abs(int64_t(width));
-        const int64_t entries = n == 0 ? 0 : (n - 1) * span + 1;
-        if (entries > int64_t(kMaxPoints) * 4 + 1) return;  // no caller could hand these over
+        const int64_t entries = n == 0 ? 0 : width == 0 ? 1 : n * span;
+        if (entries > int64_t(kMaxPoints) * 4) return;  // no caller could hand these over
         auto parameters = block<QK_Parameter>(entries);
         const bool near_unit = in_.flag();
         for (int64_t i = 0; i < entries; ++i)
             for (float& p : parameters[i].p)
                 p = near_unit ? float(in_.u8()) / 128.0f - 0.5f : fuzz::float_near(in_, -2, 2);
         const QK_Parameter* first = parameters.get();
-        if (width < 0 && entries > 0) first += entries - 1;
+        if (width < 0 && entries > 0) first += entries - span;
         auto floats = block<float>(n);
         for (int64_t i = 0; i < n; ++i) floats[i] = in_.below(4) == 0 ? fuzz::float_near(in_, -2, 2) : 0.0f;
         std::unique_ptr<QK_Vector[]> normals;
