@@ -9,7 +9,10 @@
 #include <cstdint>
 
 #include "qk_api.h"
-#include "quarrowkit.h"
+#include "qk_images.h"
+#include "qk_objects.h"
+#include "qk_renditions.h"
+#include "qk_values.h"
 
 class Texture_Record;
 class Texture_Handle;
