@@ -119,7 +119,7 @@ void read_back(int record, const char* fn, QK_Owner o, QK_Rendition_Arg r, const
 // Record 93's standard content: the 8-bit image action logged as record 93.
 void standard_index8_image_93(QK_Owner o, QK_Rendition_Arg r, const QK_DCI_Point& start, const QK_DCI_Point& end,
                               int row_bytes, const uint8_t* pixels) {
-    rows(93, "QN_Standard_Draw_DCI_Index8_Image", o, r, start, end, row_bytes, pixels);
+    rows(A_DCI_INDEX8_IMAGE_2, "QN_Standard_Draw_DCI_Index8_Image", o, r, start, end, row_bytes, pixels);
 }
 
 // The standard content of records without a named action.
@@ -147,63 +147,96 @@ void clear_call_log() {
 }
 }  // namespace qk
 
-#define QK_FLAT(NAME, REC, PT) \
-    void QN_Standard_Draw_##NAME(QK_Owner o, QK_Rendition_Arg r, int n, const PT* p) { flat(REC, "QN_Standard_Draw_" #NAME, o, r, n, p); }
-#define QK_COLORIZED(NAME, REC, PT, LINE)                                                                  \
-    void QN_Standard_Draw_##NAME(QK_Owner o, QK_Rendition_Arg r, int n, const PT* p, const QK_RGB32* c, bool s) { \
-        colorized(REC, "QN_Standard_Draw_" #NAME, o, r, n, p, c, s, LINE);                                    \
+// Every record that has a standard action of its own, once: a kind with the
+// record, the function's name after "QN_Standard_" (which is also the name it
+// logs) and its point or element type; or a record and a function written out
+// below. The definitions and the record lookup are both made from this list.
+#define QK_STANDARD_ACTIONS(KIND, OWN)                                                                     \
+    KIND(FLAT, A_2D_POLYTRIANGLE, Draw_2D_Polytriangle, QK_Point)                                          \
+    KIND(FLAT, A_DC_POLYTRIANGLE, Draw_DC_Polytriangle, QK_Point)                                          \
+    KIND(FLAT, A_2DI_POLYTRIANGLE, Draw_2DI_Polytriangle, QK_DCI_Point)                                    \
+    KIND(FLAT, A_DCI_POLYTRIANGLE, Draw_DCI_Polytriangle, QK_DCI_Point)                                    \
+    KIND(FLAT, A_3D_POLYTRIANGLE, Draw_3D_Polytriangle, QK_Point_D)                                        \
+    KIND(COLORIZED_TRIANGLES, A_2D_COLORIZED_POLYTRIANGLE, Draw_2D_Colorized_Polytriangle, QK_Point)       \
+    KIND(COLORIZED_TRIANGLES, A_DC_COLORIZED_POLYTRIANGLE, Draw_DC_Colorized_Polytriangle, QK_Point)       \
+    KIND(COLORIZED_TRIANGLES, A_2DI_COLORIZED_POLYTRIANGLE, Draw_2DI_Colorized_Polytriangle, QK_DCI_Point) \
+    KIND(COLORIZED_TRIANGLES, A_DCI_COLORIZED_POLYTRIANGLE, Draw_DCI_Colorized_Polytriangle, QK_DCI_Point) \
+    KIND(COLORIZED_TRIANGLES, A_3D_COLORIZED_POLYTRIANGLE, Draw_3D_Colorized_Polytriangle, QK_Point_D)     \
+    KIND(GOURAUD, A_2D_GOURAUD_POLYTRIANGLE, Draw_2D_Gouraud_Polytriangle, QK_Point)                       \
+    KIND(GOURAUD, A_DC_GOURAUD_POLYTRIANGLE, Draw_DC_Gouraud_Polytriangle, QK_Point)                       \
+    KIND(GOURAUD, A_2DI_GOURAUD_POLYTRIANGLE, Draw_2DI_Gouraud_Polytriangle, QK_DCI_Point)                 \
+    KIND(GOURAUD, A_DCI_GOURAUD_POLYTRIANGLE, Draw_DCI_Gouraud_Polytriangle, QK_DCI_Point)                 \
+    KIND(GOURAUD, A_3D_GOURAUD_POLYTRIANGLE, Draw_3D_Gouraud_Polytriangle, QK_Point_D)                     \
+    KIND(TEXTURED, A_2D_TEXTURED_POLYTRIANGLE, Draw_2D_Textured_Polytriangle, QK_Point)                    \
+    KIND(TEXTURED, A_DC_TEXTURED_POLYTRIANGLE, Draw_DC_Textured_Polytriangle, QK_Point)                    \
+    KIND(TEXTURED, A_2DI_TEXTURED_POLYTRIANGLE, Draw_2DI_Textured_Polytriangle, QK_DCI_Point)              \
+    KIND(TEXTURED, A_DCI_TEXTURED_POLYTRIANGLE, Draw_DCI_Textured_Polytriangle, QK_DCI_Point)              \
+    KIND(TEXTURED, A_3D_TEXTURED_POLYTRIANGLE, Draw_3D_Textured_Polytriangle, QK_Point_D)                  \
+    KIND(FLAT, A_2DI_POLYLINE, Draw_2DI_Polyline, QK_DCI_Point)                                            \
+    KIND(FLAT, A_DCI_POLYLINE, Draw_DCI_Polyline, QK_DCI_Point)                                            \
+    KIND(FLAT, A_3D_POLYLINE, Draw_3D_Polyline, QK_Point_D)                                                \
+    KIND(COLORIZED_LINES, A_2DI_COLORIZED_POLYLINE, Draw_2DI_Colorized_Polyline, QK_DCI_Point)             \
+    KIND(COLORIZED_LINES, A_DCI_COLORIZED_POLYLINE, Draw_DCI_Colorized_Polyline, QK_DCI_Point)             \
+    KIND(COLORIZED_LINES, A_3D_COLORIZED_POLYLINE, Draw_3D_Colorized_Polyline, QK_Point_D)                 \
+    KIND(GOURAUD, A_2DI_GOURAUD_POLYLINE, Draw_2DI_Gouraud_Polyline, QK_DCI_Point)                         \
+    KIND(GOURAUD, A_DCI_GOURAUD_POLYLINE, Draw_DCI_Gouraud_Polyline, QK_DCI_Point)                         \
+    KIND(GOURAUD, A_3D_GOURAUD_POLYLINE, Draw_3D_Gouraud_Polyline, QK_Point_D)                             \
+    KIND(FLAT, A_2DI_POLYMARKER, Draw_2DI_Polymarker, QK_DCI_Point)                                        \
+    KIND(POLYGON, A_2D_POLYGON, Draw_2D_Polygon, QK_Point)                                                 \
+    KIND(POLYGON, A_DC_POLYGON, Draw_DC_Polygon, QK_Point)                                                 \
+    KIND(POLYGON, A_2DI_POLYGON, Draw_2DI_Polygon, QK_DCI_Point)                                           \
+    KIND(POLYGON, A_DCI_POLYGON, Draw_DCI_Polygon, QK_DCI_Point)                                           \
+    OWN(A_DCI_DOT, QN_Standard_Draw_DCI_Dot)                                                               \
+    OWN(A_DCI_RGB32_IMAGE, QN_Standard_Draw_DCI_RGB32_Image)                                               \
+    KIND(ROWS, A_DCI_INDEX8_IMAGE, Draw_DCI_Index8_Image, uint8_t)                                         \
+    OWN(A_DCI_INDEX8_IMAGE_2, standard_index8_image_93)                                                    \
+    KIND(ROWS, A_WRITE_DEPTH_IMAGE, Write_Depth_Image, uint16_t)                                           \
+    KIND(READ_BACK, A_READ_COLOR_IMAGE, Read_Color_Image, QK_Shared_Image)                                 \
+    KIND(READ_BACK, A_READ_DEPTH_IMAGE, Read_Depth_Image, QK_Shared_Image)                                 \
+    OWN(A_FILL_CLIP_RECTANGLE, QN_Standard_Fill_Clip_Rectangle)                                            \
+    OWN(A_CLEAR_DEPTH, QN_Standard_Clear_Depth)
+
+// One definition a kind: each logs through its helper above.
+#define QK_FLAT(REC, NAME, PT)                                                    \
+    void QN_Standard_##NAME(QK_Owner o, QK_Rendition_Arg r, int n, const PT* p) { \
+        flat(REC, "QN_Standard_" #NAME, o, r, n, p);                              \
     }
-#define QK_GOURAUD(NAME, REC, PT)                                                                \
-    void QN_Standard_Draw_##NAME(QK_Owner o, QK_Rendition_Arg r, int n, const PT* p, const QK_RGB32* c) { \
-        gouraud(REC, "QN_Standard_Draw_" #NAME, o, r, n, p, c);                                      \
+#define QK_COLORIZED(REC, NAME, PT, LINE)                                                                    \
+    void QN_Standard_##NAME(QK_Owner o, QK_Rendition_Arg r, int n, const PT* p, const QK_RGB32* c, bool s) { \
+        colorized(REC, "QN_Standard_" #NAME, o, r, n, p, c, s, LINE);                                        \
     }
-#define QK_TEXTURED(NAME, REC, PT)                                                                          \
-    void QN_Standard_Draw_##NAME(QK_Owner o, QK_Rendition_Arg r, int n, const PT* p, const QK_RGB32* c,      \
-                                 const QK_Parameter* q, int w, const float* f, const QK_Vector* v) {         \
-        textured(REC, "QN_Standard_Draw_" #NAME, o, r, n, p, c, q, w, f, v);                                  \
+#define QK_COLORIZED_TRIANGLES(REC, NAME, PT) QK_COLORIZED(REC, NAME, PT, false)
+#define QK_COLORIZED_LINES(REC, NAME, PT) QK_COLORIZED(REC, NAME, PT, true)
+#define QK_GOURAUD(REC, NAME, PT)                                                                    \
+    void QN_Standard_##NAME(QK_Owner o, QK_Rendition_Arg r, int n, const PT* p, const QK_RGB32* c) { \
+        gouraud(REC, "QN_Standard_" #NAME, o, r, n, p, c);                                           \
     }
-#define QK_POLYGON(NAME, REC, PT)                                                                \
-    void QN_Standard_Draw_##NAME(QK_Owner o, QK_Rendition_Arg r, int n, const PT* p, const QK_RGB32* c) { \
-        polygon(REC, "QN_Standard_Draw_" #NAME, o, r, n, p, c);                                      \
+#define QK_TEXTURED(REC, NAME, PT)                                                                 \
+    void QN_Standard_##NAME(QK_Owner o, QK_Rendition_Arg r, int n, const PT* p, const QK_RGB32* c, \
+                            const QK_Parameter* q, int w, const float* f, const QK_Vector* v) {    \
+        textured(REC, "QN_Standard_" #NAME, o, r, n, p, c, q, w, f, v);                            \
+    }
+#define QK_POLYGON(REC, NAME, PT)                                                                    \
+    void QN_Standard_##NAME(QK_Owner o, QK_Rendition_Arg r, int n, const PT* p, const QK_RGB32* c) { \
+        polygon(REC, "QN_Standard_" #NAME, o, r, n, p, c);                                           \
+    }
+#define QK_ROWS(REC, NAME, ELEMENT)                                                                             \
+    void QN_Standard_##NAME(QK_Owner o, QK_Rendition_Arg r, const QK_DCI_Point& start, const QK_DCI_Point& end, \
+                            int row_bytes, const ELEMENT* data) {                                               \
+        rows(REC, "QN_Standard_" #NAME, o, r, start, end, row_bytes, data);                                     \
+    }
+#define QK_READ_BACK(REC, NAME, IMAGE)                                                                    \
+    void QN_Standard_##NAME(QK_Owner o, QK_Rendition_Arg r, const QK_DCI_Point& a, const QK_DCI_Point& b, \
+                            const QK_Image_Format& format, IMAGE& image) {                                \
+        read_back(REC, "QN_Standard_" #NAME, o, r, a, b, format, image);                                  \
     }
 
-QK_FLAT(2D_Polytriangle, 0, QK_Point)
-QK_FLAT(DC_Polytriangle, 1, QK_Point)
-QK_FLAT(2DI_Polytriangle, 2, QK_DCI_Point)
-QK_FLAT(DCI_Polytriangle, 3, QK_DCI_Point)
-QK_FLAT(3D_Polytriangle, 4, QK_Point_D)
-QK_COLORIZED(2D_Colorized_Polytriangle, 5, QK_Point, false)
-QK_COLORIZED(DC_Colorized_Polytriangle, 6, QK_Point, false)
-QK_COLORIZED(2DI_Colorized_Polytriangle, 7, QK_DCI_Point, false)
-QK_COLORIZED(DCI_Colorized_Polytriangle, 8, QK_DCI_Point, false)
-QK_COLORIZED(3D_Colorized_Polytriangle, 9, QK_Point_D, false)
-QK_GOURAUD(2D_Gouraud_Polytriangle, 10, QK_Point)
-QK_GOURAUD(DC_Gouraud_Polytriangle, 11, QK_Point)
-QK_GOURAUD(2DI_Gouraud_Polytriangle, 12, QK_DCI_Point)
-QK_GOURAUD(DCI_Gouraud_Polytriangle, 13, QK_DCI_Point)
-QK_GOURAUD(3D_Gouraud_Polytriangle, 14, QK_Point_D)
-QK_TEXTURED(2D_Textured_Polytriangle, 20, QK_Point)
-QK_TEXTURED(DC_Textured_Polytriangle, 21, QK_Point)
-QK_TEXTURED(2DI_Textured_Polytriangle, 22, QK_DCI_Point)
-QK_TEXTURED(DCI_Textured_Polytriangle, 23, QK_DCI_Point)
-QK_TEXTURED(3D_Textured_Polytriangle, 24, QK_Point_D)
-QK_FLAT(2DI_Polyline, 27, QK_DCI_Point)
-QK_FLAT(DCI_Polyline, 28, QK_DCI_Point)
-QK_FLAT(3D_Polyline, 29, QK_Point_D)
-QK_COLORIZED(2DI_Colorized_Polyline, 32, QK_DCI_Point, true)
-QK_COLORIZED(DCI_Colorized_Polyline, 33, QK_DCI_Point, true)
-QK_COLORIZED(3D_Colorized_Polyline, 34, QK_Point_D, true)
-QK_GOURAUD(2DI_Gouraud_Polyline, 37, QK_DCI_Point)
-QK_GOURAUD(DCI_Gouraud_Polyline, 38, QK_DCI_Point)
-QK_GOURAUD(3D_Gouraud_Polyline, 39, QK_Point_D)
-QK_FLAT(2DI_Polymarker, 52, QK_DCI_Point)
-QK_POLYGON(2D_Polygon, 62, QK_Point)
-QK_POLYGON(DC_Polygon, 63, QK_Point)
-QK_POLYGON(2DI_Polygon, 64, QK_DCI_Point)
-QK_POLYGON(DCI_Polygon, 65, QK_DCI_Point)
+#define QK_DEFINE(KIND, REC, NAME, TYPE) QK_##KIND(REC, NAME, TYPE)
+#define QK_WRITTEN_OUT(REC, FUNCTION)
+QK_STANDARD_ACTIONS(QK_DEFINE, QK_WRITTEN_OUT)
 
 void QN_Standard_Draw_DCI_Dot(QK_Owner o, QK_Rendition_Arg r, const QK_DCI_Point& point, const QK_RGB32* color) {
-    Logged_Call c = begin(77, "QN_Standard_Draw_DCI_Dot", o, r);
+    Logged_Call c = begin(A_DCI_DOT, "QN_Standard_Draw_DCI_Dot", o, r);
     c.count = 1;
     c.dci_points = {point};
     copy_colors(c, 1, color);
@@ -213,7 +246,7 @@ void QN_Standard_Draw_DCI_Dot(QK_Owner o, QK_Rendition_Arg r, const QK_DCI_Point
 void QN_Standard_Draw_DCI_RGB32_Image(QK_Owner o, QK_Rendition_Arg r, const QK_DCI_Point& start,
                                       const QK_DCI_Point& end, int row_bytes, const QK_RGB32* pixels, int value,
                                       const QK_Packing* packing) {
-    Logged_Call c = begin(87, "QN_Standard_Draw_DCI_RGB32_Image", o, r);
+    Logged_Call c = begin(A_DCI_RGB32_IMAGE, "QN_Standard_Draw_DCI_RGB32_Image", o, r);
     c.dci_points = {start, end};
     c.integers = {row_bytes, value};
     c.data = pixels;
@@ -221,30 +254,10 @@ void QN_Standard_Draw_DCI_RGB32_Image(QK_Owner o, QK_Rendition_Arg r, const QK_D
     qk::detail::log_call(std::move(c));
 }
 
-void QN_Standard_Draw_DCI_Index8_Image(QK_Owner o, QK_Rendition_Arg r, const QK_DCI_Point& start,
-                                       const QK_DCI_Point& end, int row_bytes, const uint8_t* pixels) {
-    rows(91, "QN_Standard_Draw_DCI_Index8_Image", o, r, start, end, row_bytes, pixels);
-}
-
-void QN_Standard_Write_Depth_Image(QK_Owner o, QK_Rendition_Arg r, const QK_DCI_Point& start, const QK_DCI_Point& end,
-                                   int row_bytes, const uint16_t* depths) {
-    rows(97, "QN_Standard_Write_Depth_Image", o, r, start, end, row_bytes, depths);
-}
-
-void QN_Standard_Read_Color_Image(QK_Owner o, QK_Rendition_Arg r, const QK_DCI_Point& a, const QK_DCI_Point& b,
-                                  const QK_Image_Format& format, QK_Shared_Image& image) {
-    read_back(101, "QN_Standard_Read_Color_Image", o, r, a, b, format, image);
-}
-
-void QN_Standard_Read_Depth_Image(QK_Owner o, QK_Rendition_Arg r, const QK_DCI_Point& a, const QK_DCI_Point& b,
-                                  const QK_Image_Format& format, QK_Shared_Image& image) {
-    read_back(103, "QN_Standard_Read_Depth_Image", o, r, a, b, format, image);
-}
-
 // Record 104's standard content: logs itself, then hands the rendition's
 // clip rectangle to QN_Span_DC_Rectangle (which logs as well).
 void QN_Standard_Fill_Clip_Rectangle(QK_Owner o, QK_Rendition_Arg r) {
-    Logged_Call c = begin(104, "QN_Standard_Fill_Clip_Rectangle", o, r);
+    Logged_Call c = begin(A_FILL_CLIP_RECTANGLE, "QN_Standard_Fill_Clip_Rectangle", o, r);
     QK_Int_Rectangle rect = {0, -1, 0, -1};
     if (r && r->get() && (*r)->clip) rect = (*r)->clip->clip_rectangle;
     c.integers = {rect.xmin, rect.xmax, rect.ymin, rect.ymax};
@@ -253,7 +266,7 @@ void QN_Standard_Fill_Clip_Rectangle(QK_Owner o, QK_Rendition_Arg r) {
 }
 
 void QN_Standard_Clear_Depth(QK_Owner o, QK_Rendition_Arg r) {
-    qk::detail::log_call(begin(105, "QN_Standard_Clear_Depth", o, r));
+    qk::detail::log_call(begin(A_CLEAR_DEPTH, "QN_Standard_Clear_Depth", o, r));
 }
 
 void QN_Span_DC_Rectangle(QK_Owner o, QK_Rendition_Arg r, int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax) {
@@ -265,50 +278,12 @@ void QN_Span_DC_Rectangle(QK_Owner o, QK_Rendition_Arg r, int32_t xmin, int32_t 
 void* qk::detail::standard_action(int record) {
     static const std::array<void*, QK_ACTION_COUNT> generic = generic_table(std::make_integer_sequence<int, QK_ACTION_COUNT>{});
     auto f = [](auto fn) { return reinterpret_cast<void*>(fn); };
+#define QK_CASE_OF_KIND(KIND, REC, NAME, TYPE) \
+    case REC: return f(&QN_Standard_##NAME);
+#define QK_CASE(REC, FUNCTION) \
+    case REC: return f(&FUNCTION);
     switch (record) {
-        case 0: return f(&QN_Standard_Draw_2D_Polytriangle);
-        case 1: return f(&QN_Standard_Draw_DC_Polytriangle);
-        case 2: return f(&QN_Standard_Draw_2DI_Polytriangle);
-        case 3: return f(&QN_Standard_Draw_DCI_Polytriangle);
-        case 4: return f(&QN_Standard_Draw_3D_Polytriangle);
-        case 5: return f(&QN_Standard_Draw_2D_Colorized_Polytriangle);
-        case 6: return f(&QN_Standard_Draw_DC_Colorized_Polytriangle);
-        case 7: return f(&QN_Standard_Draw_2DI_Colorized_Polytriangle);
-        case 8: return f(&QN_Standard_Draw_DCI_Colorized_Polytriangle);
-        case 9: return f(&QN_Standard_Draw_3D_Colorized_Polytriangle);
-        case 10: return f(&QN_Standard_Draw_2D_Gouraud_Polytriangle);
-        case 11: return f(&QN_Standard_Draw_DC_Gouraud_Polytriangle);
-        case 12: return f(&QN_Standard_Draw_2DI_Gouraud_Polytriangle);
-        case 13: return f(&QN_Standard_Draw_DCI_Gouraud_Polytriangle);
-        case 14: return f(&QN_Standard_Draw_3D_Gouraud_Polytriangle);
-        case 20: return f(&QN_Standard_Draw_2D_Textured_Polytriangle);
-        case 21: return f(&QN_Standard_Draw_DC_Textured_Polytriangle);
-        case 22: return f(&QN_Standard_Draw_2DI_Textured_Polytriangle);
-        case 23: return f(&QN_Standard_Draw_DCI_Textured_Polytriangle);
-        case 24: return f(&QN_Standard_Draw_3D_Textured_Polytriangle);
-        case 27: return f(&QN_Standard_Draw_2DI_Polyline);
-        case 28: return f(&QN_Standard_Draw_DCI_Polyline);
-        case 29: return f(&QN_Standard_Draw_3D_Polyline);
-        case 32: return f(&QN_Standard_Draw_2DI_Colorized_Polyline);
-        case 33: return f(&QN_Standard_Draw_DCI_Colorized_Polyline);
-        case 34: return f(&QN_Standard_Draw_3D_Colorized_Polyline);
-        case 37: return f(&QN_Standard_Draw_2DI_Gouraud_Polyline);
-        case 38: return f(&QN_Standard_Draw_DCI_Gouraud_Polyline);
-        case 39: return f(&QN_Standard_Draw_3D_Gouraud_Polyline);
-        case 52: return f(&QN_Standard_Draw_2DI_Polymarker);
-        case 62: return f(&QN_Standard_Draw_2D_Polygon);
-        case 63: return f(&QN_Standard_Draw_DC_Polygon);
-        case 64: return f(&QN_Standard_Draw_2DI_Polygon);
-        case 65: return f(&QN_Standard_Draw_DCI_Polygon);
-        case 77: return f(&QN_Standard_Draw_DCI_Dot);
-        case 87: return f(&QN_Standard_Draw_DCI_RGB32_Image);
-        case 91: return f(&QN_Standard_Draw_DCI_Index8_Image);
-        case 93: return f(&standard_index8_image_93);
-        case 97: return f(&QN_Standard_Write_Depth_Image);
-        case 101: return f(&QN_Standard_Read_Color_Image);
-        case 103: return f(&QN_Standard_Read_Depth_Image);
-        case 104: return f(&QN_Standard_Fill_Clip_Rectangle);
-        case 105: return f(&QN_Standard_Clear_Depth);
+        QK_STANDARD_ACTIONS(QK_CASE_OF_KIND, QK_CASE)
         default:
             if (record >= 0 && record < QK_ACTION_COUNT) return generic[std::size_t(record)];
             return generic[0];
