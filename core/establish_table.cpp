@@ -8,6 +8,7 @@
 #include "raster/polygons.h"
 #include "raster/read_back.h"
 #include "triangles/front_mapped8/front_strips.h"
+#include "triangles/front_mapped8/textured_fronts.h"
 #include "triangles/front_rgb32/front_strips.h"
 #include "triangles/mapped8/strips.h"
 #include "triangles/mapped8/textured_strips.h"
@@ -26,7 +27,7 @@ void* fn(F f) {
 
 // Columns: no depth 8-bit, no depth 32-bit, no depth 32-bit blending, depth
 // 8-bit, depth 8-bit blending, depth 32-bit, depth 32-bit blending.
-// Functions not built yet stand as nullptr, with their names in the comment.
+// A record that a configuration does not write stands as nullptr there.
 const Install_Entry kInstallTable[] = {
     // draw_2d_polytriangle_{mapped8, rgb32, rgb32_blend, mapped8_z, mapped8_z, rgb32_z, rgb32_z_blend}
     {0,
@@ -77,11 +78,11 @@ const Install_Entry kInstallTable[] = {
      {fn(draw_dci_gouraud_polytriangle_mapped8), fn(draw_dci_gouraud_polytriangle_rgb32), fn(draw_dci_gouraud_polytriangle_rgb32_blend),
       fn(draw_dci_gouraud_polytriangle_mapped8_z), fn(draw_dci_gouraud_polytriangle_mapped8_z), fn(draw_dci_gouraud_polytriangle_rgb32_z), fn(draw_dci_gouraud_polytriangle_rgb32_z_blend)}},
     // depth only: draw_2d_textured_polytriangle_{mapped8_z, mapped8_z_alphatest, rgb32_z, rgb32_z_blend}
-    {20, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_2d_textured_polytriangle_rgb32_z), fn(draw_2d_textured_polytriangle_rgb32_z_blend)}},
+    {20, {nullptr, nullptr, nullptr, fn(draw_2d_textured_polytriangle_mapped8_z), fn(draw_2d_textured_polytriangle_mapped8_z_alphatest), fn(draw_2d_textured_polytriangle_rgb32_z), fn(draw_2d_textured_polytriangle_rgb32_z_blend)}},
     // draw_dc_textured_polytriangle_*
     {21, {nullptr, nullptr, nullptr, fn(draw_dc_textured_polytriangle_mapped8_z), fn(draw_dc_textured_polytriangle_mapped8_z_alphatest), fn(draw_dc_textured_polytriangle_rgb32_z), fn(draw_dc_textured_polytriangle_rgb32_z_blend)}},
     // draw_2di_textured_polytriangle_*
-    {22, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_2di_textured_polytriangle_rgb32_z), fn(draw_2di_textured_polytriangle_rgb32_z_blend)}},
+    {22, {nullptr, nullptr, nullptr, fn(draw_2di_textured_polytriangle_mapped8_z), fn(draw_2di_textured_polytriangle_mapped8_z_alphatest), fn(draw_2di_textured_polytriangle_rgb32_z), fn(draw_2di_textured_polytriangle_rgb32_z_blend)}},
     // draw_dci_textured_polytriangle_*
     {23, {nullptr, nullptr, nullptr, fn(draw_dci_textured_polytriangle_mapped8_z), fn(draw_dci_textured_polytriangle_mapped8_z_alphatest), fn(draw_dci_textured_polytriangle_rgb32_z), fn(draw_dci_textured_polytriangle_rgb32_z_blend)}},
     // draw_2di_polyline_{mapped8, rgb32, rgb32, mapped8_z, mapped8_z, rgb32_z, rgb32_z}

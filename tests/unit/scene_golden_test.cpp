@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "facade.h"
+#include "scene/parser.h"
 #include "scene/png_codec.h"
 #include "scene/png_io.h"
+#include "scene/replayer.h"
+
+extern "C" QK_Renderer_Data* QN_Renderer(const QK_Renderer_Data* const* creation);
 
 namespace {
 
@@ -169,6 +176,59 @@ TEST(SceneGolden, TheMaskKeepsTheRingAndTheBlendMixesHalfAndHalf) {
             p.set(x, y, ring ? Rgb{128, 99, 49} : Rgb{128, 0, 0});
         }
     p.expect_matches(load("mask-and-blend.expected.png"));
+}
+
+// Three textured strips in the 8-bit buffer, each crossing the clip
+// rectangle (4..35, 3..20), with u = x and v = y at every vertex (u = x - 24
+// on the last): every drawn pixel shows the texel under it, and where the
+// strips overlap the nearer one's. A checkerboard of cell c, first color at
+// the top left of the texture, puts its first color at (x, y) exactly when
+// (x / c) and (y / c) differ in parity (v counts texture rows from the
+// bottom, and 8 / c is even). Drawn where the texel is inside the texture.
+TEST(SceneGolden, TexturedStripsInThe8BitBufferShowTheTexelUnderEachPixel) {
+    const Rgb gray = {51, 51, 51}, red = {255, 0, 0}, blue = {0, 0, 255}, green = {0, 255, 0}, black = {0, 0, 0};
+    Picture p(40, 24, gray);
+    std::vector<int> depth(40 * 24, 65535);
+    auto first_color = [](int x, int y, int cell) { return ((x / cell) & 1) != ((y / cell) & 1); };
+    auto strip = [&](int x0, int x1, int y0, int y1, int z, auto color_at) {
+        for (int y = std::max(y0, 3); y <= std::min(y1, 20); ++y)
+            for (int x = std::max(x0, 4); x <= std::min(x1, 35); ++x) {
+                int& d = depth[std::size_t(y * 40 + x)];
+                if (z > d) continue;
+                const auto color = color_at(x, y);
+                if (!color) continue;
+                d = z;
+                p.set(x, y, *color);
+            }
+    };
+    // The 2DI strip: columns 0 to 19, rows 4 to 13, red and blue in cells of 4.
+    strip(0, 19, 4, 13, 300, [&](int x, int y) { return std::optional<Rgb>(first_color(x, y, 4) ? red : blue); });
+    // The 2D strip: columns 12 to 27, rows 9 up (the window ends at 23),
+    // green and black in cells of 2, nearer.
+    strip(12, 27, 9, 23, 100, [&](int x, int y) { return std::optional<Rgb>(first_color(x, y, 2) ? green : black); });
+    // The double-precision strip: columns 24 to 37, rows 1 to 11, blue and
+    // red; u = x - 24 lies on the texture for columns 24 to 31 only.
+    strip(24, 37, 1, 11, 200, [&](int x, int y) {
+        return x - 24 < 8 ? std::optional<Rgb>(first_color(x, y, 4) ? blue : red) : std::nullopt;
+    });
+    p.expect_matches(load("textured-mapped8.expected.png"));
+
+    scene::Gray16_Image image;
+    std::string error;
+    ASSERT_TRUE(scene::read_png_gray16(golden("textured-mapped8.expected-depth.png"), &image, &error)) << error;
+    ASSERT_EQ(image.width, 40);
+    ASSERT_EQ(image.height, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x)
+            EXPECT_EQ(image.values[std::size_t((23 - y) * 40 + x)], depth[std::size_t(y * 40 + x)])
+                << "device (" << x << ", " << y << ")";
+
+    // Records 20, 22 and 24 (under tiling) are the driver's: the scene calls
+    // no standard action.
+    qk::clear_call_log();
+    scene::Replayer replayer{&QN_Renderer};
+    replayer.run(scene::load_scene(golden("textured-mapped8.scene")));
+    for (const qk::Logged_Call& c : qk::call_log()) ADD_FAILURE() << "record " << c.record << ": " << c.function;
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The 2D and 2DI strip entries of the 8-bit buffer and their masked strips.
 // Each entry runs its own chain of tests, in its own order, and forwards the
 // call unchanged at the first that holds; only then does it split the strip
-// by outcode (the split of the 32-bit front ends, written once): inside runs
-// go straight to the DCI rasterizers of the 8-bit buffer, crossing
-// triangles to the single-triangle drawers of this family.
+// by outcode (the split of the 32-bit front ends, written once, under the
+// 8-bit rule: a triangle wholly beyond one side is skipped also right after
+// a crossing one): inside runs go straight to the DCI rasterizers of the
+// 8-bit buffer, crossing triangles to the single-triangle drawers of this
+// family.
 #include "triangles/front_mapped8/front_strips.h"
 
 #include "core/mask_cache.h"
@@ -12,6 +14,7 @@
 #include "triangles/front_rgb32/front_common.h"
 #include "triangles/front_rgb32/strip_split.h"
 #include "triangles/mapped8/strips.h"
+#include "triangles/strip_split.h"
 
 using namespace front_mapped8;
 using front_rgb32::face_pattern_unsupported;
@@ -91,6 +94,8 @@ private:
     int32_t origin_[2];
 };
 
+using Split_Rule = strip_split::Skip_Outside_Everywhere;
+
 // Classify, then hand the whole strip, each run (first triangle, triangles)
 // and each crossing triangle to their targets.
 template <class Whole, class Run, class Cross>
@@ -101,7 +106,7 @@ void split(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_P
     if (!front_rgb32::start_split(renderer_of(owner), rendition, count, points, codes.data(), &start)) return;
     if (start.all_inside) return whole();
     const Crossing crossing(owner, rendition, start);
-    front_rgb32::split_strip(count, codes.data(), run, [&](int t) { cross(crossing, t); });
+    strip_split::split_strip<Split_Rule>(count, codes.data(), run, [&](int t) { cross(crossing, t); });
 }
 
 template <class Edge>

@@ -1,7 +1,6 @@
-// The outcode split of a 2DI strip, written once for every 32-bit front end:
-// runs of triangles inside the clip rectangle go to a DCI rasterizer as
-// sub-strips, triangles wholly beyond one side are skipped, and every other
-// triangle goes to a single-triangle drawer.
+// The outcode split of a 2DI strip as every 32-bit front end runs it (the
+// split itself is triangles/strip_split.h), with the scratch arrays, the
+// classification and the drawer calls the front ends share.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +14,7 @@
 #include "raster/strip_edges.h"
 #include "triangles/front_rgb32/front_common.h"
 #include "triangles/front_rgb32/triangle_drawers.h"
+#include "triangles/strip_split.h"
 
 namespace front_rgb32 {
 
@@ -39,26 +39,11 @@ using Point_Buffer = Scratch_Array<QK_DCI_Point>;
 
 // --- the split ---------------------------------------------------------------------------------
 
-// With c(k) the outcode of point k and triangle i = (i, i+1, i+2), until the
-// last triangle has been handled: skip while the three codes share a side;
-// hand triangles to the drawer while any code is set (a triangle wholly
-// outside that follows a crossing one reaches the drawer too); then draw
-// the inside triangles, extended while each next triangle's third point is
-// inside, as one run. run(first triangle, triangles), cross(triangle).
+// The 32-bit rule: after a crossing triangle the next ones are tested only
+// for all codes 0.
 template <class Run, class Cross>
 inline void split_strip(int count, const int16_t* codes, Run&& run, Cross&& cross) {
-    const int last = count - 3;
-    int i = 0;
-    while (i <= last) {
-        while (i <= last && (codes[i] & codes[i + 1] & codes[i + 2]) != 0) ++i;
-        while (i <= last && (codes[i] | codes[i + 1] | codes[i + 2]) != 0) cross(i++);
-        if (i <= last) {
-            int t = 1;
-            while (i + t <= last && codes[i + t + 2] == 0) ++t;
-            run(i, t);
-            i += t;
-        }
-    }
+    strip_split::split_strip<strip_split::Drawer_After_Crossing>(count, codes, run, cross);
 }
 
 // What a crossing triangle is drawn with: the call's mode (solid or

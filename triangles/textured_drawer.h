@@ -1,12 +1,16 @@
-// The textured single-triangle drawer of the 32-bit front ends, with depth.
+// The textured single-triangle drawer of the front ends of both color
+// buffers, with depth.
 //
-// The shared drawer (drawer_walk.h) interpolates up to four color channels
-// seeded from vertex colors alone; a textured triangle carries texel
-// coordinates besides them and seeds its channels in its own formats (8.8,
-// or the scaled values of the blended kinds). So its rows are scanned here,
-// with the same clamping to the clip rectangle, on the edges, kinds and
-// texel addressing of the textured strips (triangles/rgb32/textured_walk.h).
-// Crossing triangles are always drawn solid.
+// The untextured drawer (front_rgb32/drawer_walk.h) interpolates up to four
+// color channels seeded from vertex colors alone; a textured triangle
+// carries texel coordinates besides them and seeds its channels in its own
+// formats (8.8, or the scaled values of the blended kinds). So its rows are
+// scanned here, with the same clamping to the clip rectangle, on the edges,
+// kinds and texel addressing of the textured strips
+// (triangles/rgb32/textured_walk.h). What differs between the buffers is the
+// Format (the pixel type and the buffers a call needs) and the kind object,
+// which carries the cube of the 8-bit buffer and fixes the dither row of
+// each scanline (kind_for_row). Crossing triangles are always drawn solid.
 #pragma once
 
 #include <algorithm>
@@ -21,13 +25,18 @@
 #include "triangles/front_rgb32/triangle_drawers.h"
 #include "triangles/rgb32/textured_walk.h"
 
-namespace front_rgb32 {
+namespace textured_drawer {
 
+using front_rgb32::drawable_clip;
+using front_rgb32::kGuardBand;
+using front_rgb32::renderer_of;
 using rgb32_textured::Textured_Vertex;
 
 // What the strip hands its textured drawer for one crossing triangle.
-template <class Kind>
+template <class Format, class Kind>
 struct Textured_Drawer_Record {
+    using Pixel = typename Format::Target::Pixel;
+    const Kind* kind = nullptr;
     const Texture_Sampler* sampler = nullptr;
     const QK_DCI_Point* points = nullptr;   // the triangle's first point in the strip
     const QK_RGB32* colors = nullptr;       // its first point's color (modulated kinds)
@@ -41,10 +50,12 @@ struct Textured_Drawer_Record {
     rgb32_textured::Edge<Kind> long_edge = {};
     const rgb32_textured::Edge<Kind>* left = nullptr;
     const rgb32_textured::Edge<Kind>* right = nullptr;
+    int32_t row = 0;  // the buffer row of the scanline
 };
 
-template <class Kind>
-using Textured_Drawer = void (*)(QK_Owner, QK_Rendition_Arg, Textured_Drawer_Record<Kind>*, const int32_t* origin);
+template <class Format, class Kind>
+using Textured_Drawer = void (*)(QK_Owner, QK_Rendition_Arg, Textured_Drawer_Record<Format, Kind>*,
+                                 const int32_t* origin);
 
 template <class Kind>
 inline void pre_step(rgb32_textured::Edge<Kind>& e, int32_t rows) {
@@ -61,9 +72,10 @@ inline int32_t edge_column(const DDA_Step& x) { return int16_t(uint32_t(x.value)
 
 // `count` pixels from buffer column `start`; depth, u, v and the channels are
 // set up over the full width from `left_x` and pre-stepped to `start`.
-template <class Kind>
-inline void textured_span(Textured_Drawer_Record<Kind>& rec, int32_t left_x, int32_t full_width, int32_t start,
-                          int32_t count) {
+template <class Format, class Kind>
+inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t left_x, int32_t full_width,
+                          int32_t start, int32_t count) {
+    using Pixel = typename Textured_Drawer_Record<Format, Kind>::Pixel;
     constexpr int slots = rgb32_textured::Edge<Kind>::slots;
     const Texture_Sampler& s = *rec.sampler;
     const auto& l = *rec.left;
@@ -88,11 +100,12 @@ inline void textured_span(Textured_Drawer_Record<Kind>& rec, int32_t left_x, int
         c[i] = ahead(st.start, st.step);
     }
 
-    QK_RGB32* pixel = reinterpret_cast<QK_RGB32*>(*rec.color_row) + start;
+    const auto& kind = rgb32_textured::kind_for_row(*rec.kind, rec.row);
+    Pixel* pixel = reinterpret_cast<Pixel*>(*rec.color_row) + start;
     uint16_t* depth = reinterpret_cast<uint16_t*>(*rec.depth_row) + start;
     for (int32_t i = 0; i < count; ++i) {
-        rgb32_textured::textured_pixel<Kind>(s, pixel + i, depth + i, rgb32_textured::depth_part(z),
-                                             rgb32_textured::texel_part(u), rgb32_textured::texel_part(v), c, 16);
+        rgb32_textured::textured_pixel(kind, s, pixel + i, depth + i, rgb32_textured::depth_part(z),
+                                       rgb32_textured::texel_part(u), rgb32_textured::texel_part(v), c, 16);
         z = wrap_add(z, z_step);
         u = wrap_add(u, u_step);
         v = wrap_add(v, v_step);
@@ -100,10 +113,14 @@ inline void textured_span(Textured_Drawer_Record<Kind>& rec, int32_t left_x, int
     }
 }
 
+// The span of a record: (record, left x, full width, start column, count).
+template <class Format, class Kind>
+using Textured_Span = void (*)(Textured_Drawer_Record<Format, Kind>&, int32_t, int32_t, int32_t, int32_t);
+
 // One triangle of the (possibly clipped) polygon, rows and spans clamped to
 // the clip rectangle; z already carries the face depth offset.
-template <class Kind>
-inline void scan_textured_triangle(Textured_Drawer_Record<Kind>& rec, const Raster_Renderer* renderer,
+template <class Format, class Kind, Textured_Span<Format, Kind> Span>
+inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, const Raster_Renderer* renderer,
                                    const Textured_Vertex (&v)[3], const QK_Int_Rectangle& clip, const int32_t* origin) {
     const strip_walk::Strip_Vertex ys[3] = {{0, v[0].y, 0, {}}, {0, v[1].y, 0, {}}, {0, v[2].y, 0, {}}};
     const strip_walk::Strip_Vertex *lo, *mi, *hi;
@@ -117,24 +134,27 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Kind>& rec, const Rast
     const int32_t first = std::max(f.y, clip.ymin);
     if (int64_t(std::min(row_end, l.y)) - first < 1) return;
 
-    rec.color_row = renderer->Color_Buffer->rows_by_buffer_row + (first - origin[1]);
-    rec.depth_row = renderer->Depth_Buffer->rows_by_buffer_row + (first - origin[1]);
-    rec.long_edge = rgb32_textured::edge<Kind>(origin[0], f, l, l.y - f.y);
+    const Kind& kind = *rec.kind;
+    rec.row = first - origin[1];
+    rec.color_row = renderer->Color_Buffer->rows_by_buffer_row + rec.row;
+    rec.depth_row = renderer->Depth_Buffer->rows_by_buffer_row + rec.row;
+    rec.long_edge = rgb32_textured::edge(kind, origin[0], f, l, l.y - f.y);
     pre_step(rec.long_edge, first - f.y);
 
     const auto draw_row = [&] {
         const int32_t lx = edge_column(rec.left->x), rx = edge_column(rec.right->x);
         const int32_t from = std::max(lx, column_begin), to = std::min(rx, column_end);
-        if (to > from) textured_span(rec, lx, rx - lx, from, to - from);
+        if (to > from) Span(rec, lx, rx - lx, from, to - from);
     };
     const auto next_row = [&] {
+        ++rec.row;
         ++rec.color_row;
         ++rec.depth_row;
     };
 
     int32_t rows = int32_t(std::max<int64_t>(0, int64_t(std::min(row_end, m.y)) - first));
     if (rows >= 1) {
-        rec.short_edge = rgb32_textured::edge<Kind>(origin[0], f, m, m.y - f.y);
+        rec.short_edge = rgb32_textured::edge(kind, origin[0], f, m, m.y - f.y);
         pre_step(rec.short_edge, first - f.y);
         const bool long_is_left = rec.short_edge.x.step > rec.long_edge.x.step;
         rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
@@ -150,7 +170,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Kind>& rec, const Rast
     rows = int32_t(std::max<int64_t>(0, int64_t(std::min(row_end, l.y)) - first2));
     if (rows >= 1) {
         // The long edge already stands at row first2.
-        rec.short_edge = rgb32_textured::edge<Kind>(origin[0], m, l, l.y - m.y);
+        rec.short_edge = rgb32_textured::edge(kind, origin[0], m, l, l.y - m.y);
         pre_step(rec.short_edge, first2 - m.y);
         const bool long_is_left = rec.short_edge.x.value >= rec.long_edge.x.value;
         rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
@@ -168,9 +188,9 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Kind>& rec, const Rast
 
 // The triangle itself when it lies in the guard band, else the strip of 3 to
 // 8 vertices the clipper cuts from it, with one interpolated parameter each.
-template <class Kind>
+template <class Format, class Kind, Textured_Span<Format, Kind> Span = textured_span<Format, Kind>>
 inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rendition,
-                                           Textured_Drawer_Record<Kind>* rec, const int32_t* origin) {
+                                           Textured_Drawer_Record<Format, Kind>* rec, const int32_t* origin) {
     const Raster_Renderer* renderer = renderer_of(owner);
     QK_Int_Rectangle clip;
     if (!drawable_clip(renderer, rendition, &clip)) return;
@@ -214,8 +234,8 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
                                    texel_coordinate(t.p[1], s.height),
                                    colored ? polygon_colors[k + j] : QK_RGB32{0, 0, 0, 0}};
         }
-        scan_textured_triangle(*rec, renderer, v, clip, origin);
+        scan_textured_triangle<Format, Kind, Span>(*rec, renderer, v, clip, origin);
     }
 }
 
-}  // namespace front_rgb32
+}  // namespace textured_drawer
