@@ -240,6 +240,8 @@ TEST(Establish, MergeBackgroundAndForcedMerge) {
     EXPECT_EQ(w.renderer().force_merge, 1);
 }
 
+// The destination is where the rectangle was drawn in the window: column
+// xmin - origin x, and the row from the top, height + origin y - ymax - 1.
 TEST(Update, HandsTheRectangleToTheDisplayCallback) {
     struct Case {
         QK_Int_Point origin;
@@ -249,7 +251,12 @@ TEST(Update, HandsTheRectangleToTheDisplayCallback) {
     };
     const Case cases[] = {
         {{0, 0}, {0, 9, 90, 99}, {0, 99, 0}, {9, 90, 0}, 0, 0},
-        {{10, 20}, {10, 10, 20, 20}, {10, 20, 0}, {10, 20, 0}, 20, 99},
+        {{10, 20}, {10, 10, 20, 20}, {10, 20, 0}, {10, 20, 0}, 0, 99},
+        // Device column 15 with origin x 10 is window column 5; the top row
+        // 55 with origin y 50 is row 100 + 50 - 55 - 1 = 94 from the top.
+        {{10, 50}, {15, 24, 52, 55}, {15, 55, 0}, {24, 52, 0}, 5, 94},
+        {{-30, -40}, {-30, -21, -40, -40}, {-30, -40, 0}, {-21, -40, 0}, 0, 99},
+        {{100, 50}, {100, 199, 50, 149}, {100, 149, 0}, {199, 50, 0}, 0, 0},
     };
     for (const Case& c : cases) {
         Driver_Window w(100, 100);
@@ -266,6 +273,34 @@ TEST(Update, HandsTheRectangleToTheDisplayCallback) {
         EXPECT_EQ(call.x, c.x);
         EXPECT_EQ(call.y, c.y);
         EXPECT_EQ(call.image, w.renderer().Color_Buffer.get());
+    }
+}
+
+// A dot drawn at a device point shows in the window where the window's
+// corner puts it: device (ox + 5, oy + 5) of a 40 x 10 window is column 5,
+// row 10 - 1 - 5 = 4 from the top, whatever the origin.
+TEST(Update, ThePictureLandsWhereItWasDrawn) {
+    for (const QK_Int_Point origin : {QK_Int_Point{0, 0}, QK_Int_Point{10, 0}, QK_Int_Point{100, 50},
+                                      QK_Int_Point{-7, -3}}) {
+        SCOPED_TRACE(testing::Message() << "origin " << origin.x << ", " << origin.y);
+        Driver_Window w(40, 10);
+        w.options().set_window_origin(origin);
+        w.establish(1, 0);
+        const QK_Rendition rendition =
+            qk::make_rendition({origin.x, origin.x + 39, origin.y, origin.y + 9});
+        const QK_RGB32 red = {0, 0, 255, 255};
+        const QK_DCI_Point at = {origin.x + 5, origin.y + 5, 0};
+        qk_call_action<Dot_Action>(&w.renderer(), A_DCI_DOT, &rendition, at, &red);
+        ASSERT_EQ(w.window.update_whole_window(), 1);
+        int lit = 0;
+        for (int32_t row = 0; row < 10; ++row)
+            for (int32_t column = 0; column < 40; ++column)
+                if (w.window.window_pixel(column, row) == rgb32_word(red)) {
+                    ++lit;
+                    EXPECT_EQ(column, 5);
+                    EXPECT_EQ(row, 4);
+                }
+        EXPECT_EQ(lit, 1);
     }
 }
 
