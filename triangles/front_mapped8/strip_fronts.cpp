@@ -22,11 +22,9 @@ using front_rgb32::too_few_points;
 
 namespace {
 
-// Nothing is drawn without an 8-bit color image (no establish yet, an empty
-// image, or the 32-bit buffer).
-bool has_mapped8_buffer(const Raster_Renderer* r) {
-    return front_rgb32::image_usable(r->Color_Buffer) && r->Color_Buffer->format == QK_IMAGE_MAPPED8;
-}
+// Nothing is drawn without a color image (no establish yet, or an empty
+// image); one of the other format is drawn into a byte a column.
+bool has_mapped8_buffer(const Raster_Renderer* r) { return front_rgb32::image_usable(r->Color_Buffer); }
 
 bool depth_switched_off(QK_Rendition_Arg r) { return (*r)->clip->depth_flag == 0; }
 
