@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/driver_options.h"
@@ -65,6 +66,46 @@ TEST(Establish, AStaleRecordGetsTheHostsStandardContentBack) {
     }
     // A record never written stays as the host left it.
     EXPECT_EQ(std::memcmp(&w.record(A_DCI_INDEX8_IMAGE_2), &standard, sizeof(Action_Record)), 0);
+}
+
+// Turning "Enable Tiling" off writes the double-precision records no more,
+// and they keep what the earlier establish put there: they forward through
+// the current 2DI records, so they suit any later buffers. A record whose
+// function was made for the earlier buffers gets the host's own back.
+TEST(Establish, TheDoublePrecisionRecordsKeepTheirFunctionsWhenTilingIsTurnedOff) {
+    const int tiling_records[] = {A_3D_POLYTRIANGLE, A_3D_COLORIZED_POLYTRIANGLE, A_3D_GOURAUD_POLYTRIANGLE,
+                                  A_3D_TEXTURED_POLYTRIANGLE, A_3D_POLYLINE, A_3D_COLORIZED_POLYLINE,
+                                  A_3D_GOURAUD_POLYLINE};
+    Driver_Window w(8, 8);
+    const Action_Record standard_52 = w.record(A_2DI_POLYMARKER);
+    const Action_Record standard_20 = w.record(A_2D_TEXTURED_POLYTRIANGLE);
+    w.window.set_option("Enable Tiling", true);
+    w.establish(1, 16);
+    Action_Record installed[std::size(tiling_records)];
+    for (std::size_t i = 0; i < std::size(tiling_records); ++i) {
+        installed[i] = w.record(tiling_records[i]);
+        ASSERT_NE(installed[i].function, w.renderer().standard_actions[tiling_records[i]].function);
+    }
+    w.window.set_option("Enable Tiling", false);
+    w.establish(0, 0);  // another format, and no depth
+    for (std::size_t i = 0; i < std::size(tiling_records); ++i) {
+        SCOPED_TRACE(tiling_records[i]);
+        EXPECT_EQ(std::memcmp(&w.record(tiling_records[i]), &installed[i], sizeof(Action_Record)), 0);
+    }
+    EXPECT_EQ(std::memcmp(&w.record(A_2DI_POLYMARKER), &standard_52, sizeof(Action_Record)), 0);
+    EXPECT_EQ(std::memcmp(&w.record(A_2D_TEXTURED_POLYTRIANGLE), &standard_20, sizeof(Action_Record)), 0);
+
+    // The kept record draws through the 8-bit 2DI record now installed: the
+    // triangle (0,0) (4,0) (0,4) covers column 0 of row 3, not column 1.
+    QK_Rendition rendition = qk::make_rendition({0, 7, 0, 7});
+    qk::color_state(rendition).color_index = 9;
+    const QK_Point_D triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+    qk_call_action<Polytriangle_3D_Action>(&w.renderer(), A_3D_POLYTRIANGLE, &rendition, 3, +triangle);
+    const Shared_Image_Record* image = w.renderer().Color_Buffer.get();
+    ASSERT_EQ(image->format, QK_IMAGE_MAPPED8);
+    EXPECT_EQ(image->rows_by_buffer_row[0][3], 9);
+    EXPECT_EQ(image->rows_by_buffer_row[3][0], 9);
+    EXPECT_NE(image->rows_by_buffer_row[3][1], 9);
 }
 
 TEST(Establish, ColorAndDepthImages) {
