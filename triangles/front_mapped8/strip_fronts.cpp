@@ -229,7 +229,8 @@ void draw_2d_gouraud_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg ren
 
 // --- 2DI entries without depth ------------------------------------------------------------------------
 // The one-color runs merge under merge control (the DCI rasterizer does), as
-// do the crossing triangles; colorized and gouraud strips never merge.
+// do the crossing triangles; of colorized strips only the crossing triangles
+// merge, of gouraud strips only the near-flat ones the colorized drawer draws.
 
 void draw_2di_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                    const QK_DCI_Point* points) {
