@@ -304,15 +304,19 @@ TEST(Front8Drawer, OneColorAndColorizedTrianglesMergeUnderMergeControlWithoutDep
 
                 // A colorized triangle merges its dithered index (cyan, or
                 // 0,4,4 where the threshold is the matrix's smallest), or the
-                // background's, the same way.
-                w.fill(c.before);
+                // background's, the same way; so does a gouraud triangle
+                // of one color, which the colorized drawer draws.
                 const QK_RGB32 color = rgb(0, 255, 255);
-                draw_2di(w, Kind::colorized, corner({0, 0}), {color});
-                expect_pixels(w, [&](int32_t x, int32_t y) {
-                    if (!corner_covers(x, y)) return c.before;
-                    const uint8_t index = patterned ? cyan : per_channel(color, w.threshold_at(x, y));
-                    return merging ? merged_by_hand(c.before, index, white) : index;
-                });
+                for (const Kind kind : {Kind::colorized, Kind::gouraud}) {
+                    SCOPED_TRACE(kind == Kind::colorized ? "colorized" : "near-flat gouraud");
+                    w.fill(c.before);
+                    draw_2di(w, kind, corner({0, 0}), {color, color, color});
+                    expect_pixels(w, [&](int32_t x, int32_t y) {
+                        if (!corner_covers(x, y)) return c.before;
+                        const uint8_t index = patterned ? cyan : per_channel(color, w.threshold_at(x, y));
+                        return merging ? merged_by_hand(c.before, index, white) : index;
+                    });
+                }
             }
 }
 
