@@ -49,6 +49,15 @@ bool image_fits(const Shared_Image_Record* image, int32_t format, bool test_form
     return image_is_contiguous(image, bytes_per_pixel(image->format));
 }
 
+// The double-precision actions only forward, through whatever the 2DI
+// records hold at the call, so they suit every format and depth; each other
+// function establish installs is made for one.
+bool forwards_through_the_table(int record) {
+    for (const Fixed_Install& f : kTilingRecords)
+        if (f.record == record) return true;
+    return false;
+}
+
 }  // namespace
 
 void install_action(Raster_Renderer* renderer, int record, void* function) {
@@ -104,8 +113,9 @@ int Raster_Renderer::renderer_establish() {
 
     // A record that an earlier establish wrote and this one does not would
     // keep a function made for other buffers: give it back the host's own.
+    // The double-precision records are made for none: they keep theirs.
     for (int i = 0; i < QK_ACTION_COUNT; ++i) {
-        if (written_by_establish[i] && !written_now[i]) {
+        if (written_by_establish[i] && !written_now[i] && !forwards_through_the_table(i)) {
             action_table[i] = standard_actions[i];
             written_by_establish[i] = false;
         }

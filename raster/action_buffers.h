@@ -1,12 +1,14 @@
 // How the simple actions (dots, polymarkers, images, depth rows, read-back,
 // fill and clear) reach the renderer's buffers.
 //
-// Each action works only on a buffer of its own pixel format: establish can
-// keep a color image of the other format under some color systems, and a
-// 32-bit write into an 8-bit image would run past its rows. Points and
-// rectangles are turned into buffer rows and columns and tested against the
-// image before any pixel is addressed, so that input beyond the window is
-// skipped or clamped instead of written out of bounds.
+// Under color system 2 establish keeps a window-sized color image whatever
+// its format, and installs the 8-bit actions. They draw into it as into
+// their own: one byte a column, through its row table and at its pitch,
+// which stays inside the rows of an image of either format. A 32-bit action
+// works only on a 32-bit image, since its words would run past an 8-bit
+// image's rows. Points and rectangles are turned into buffer rows and columns
+// and tested against the image before any pixel is addressed, so that input
+// beyond the window is skipped or clamped instead of written out of bounds.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +21,13 @@
 inline const Shared_Image_Record* image_of_format(const QK_Shared_Image& image, int32_t format) {
     const Shared_Image_Record* record = image.get();
     return record && record->format == format && record->rows_by_buffer_row ? record : nullptr;
+}
+
+// The color image as the 8-bit actions address it: rows of one byte a
+// column, of any image establish kept.
+inline const Shared_Image_Record* color_image_of_bytes(const QK_Shared_Image& image) {
+    const Shared_Image_Record* record = image.get();
+    return record && record->rows_by_buffer_row && record->width > 0 && record->height > 0 ? record : nullptr;
 }
 
 // The buffer row and column of a device point, when they lie in the image.

@@ -56,7 +56,7 @@ const Shared_Image_Record* depth_image(const Raster_Renderer* r, const Shared_Im
 void draw_dci_dot_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, const QK_DCI_Point& point,
                           const QK_RGB32* color) {
     const Raster_Renderer* r = as_raster_renderer(owner);
-    const Shared_Image_Record* image = image_of_format(r->Color_Buffer, QK_IMAGE_MAPPED8);
+    const Shared_Image_Record* image = color_image_of_bytes(r->Color_Buffer);
     Buffer_Position at;
     if (!image || !buffer_position(r, point, image, &at)) return;
     uint8_t* pixel = pixel_mapped8(image, at);
@@ -81,7 +81,7 @@ void draw_dci_dot_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, const QK
         return;
     }
     const Raster_Renderer* r = as_raster_renderer(owner);
-    const Shared_Image_Record* image = image_of_format(r->Color_Buffer, QK_IMAGE_MAPPED8);
+    const Shared_Image_Record* image = color_image_of_bytes(r->Color_Buffer);
     if (!image) return;
     const Shared_Image_Record* depth = depth_image(r, image);
     Buffer_Position at;

@@ -55,7 +55,7 @@ void fill_rgb32_words(uint8_t* pixel, std::size_t n, uint32_t value) {
 
 void fill_clip_rectangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition) {
     const Raster_Renderer* r = as_raster_renderer(owner);
-    const Shared_Image_Record* image = image_of_format(r->Color_Buffer, QK_IMAGE_MAPPED8);
+    const Shared_Image_Record* image = color_image_of_bytes(r->Color_Buffer);
     if (!image) return;
     if ((*rendition)->face->face_pattern != kSolidPattern) {
         const QK_Int_Rectangle clip = (*rendition)->clip->clip_rectangle;

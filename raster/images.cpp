@@ -47,8 +47,13 @@ struct Blend_RGB32 {
 
 // --- the rows walker ---------------------------------------------------------------
 
-int32_t image_format_of(const uint8_t*) { return QK_IMAGE_MAPPED8; }
-int32_t image_format_of(const QK_RGB32*) { return QK_IMAGE_RGB32; }
+// The color image that pixels of the source's kind are written into.
+const Shared_Image_Record* color_image_for(const Raster_Renderer* r, const uint8_t*) {
+    return color_image_of_bytes(r->Color_Buffer);
+}
+const Shared_Image_Record* color_image_for(const Raster_Renderer* r, const QK_RGB32*) {
+    return image_of_format(r->Color_Buffer, QK_IMAGE_RGB32);
+}
 
 // What every image entry tests before anything else: a color image of its
 // format, a source, and a rectangle of at least one pixel.
@@ -56,7 +61,7 @@ template <class Pixel>
 const Shared_Image_Record* image_target(const Raster_Renderer* r, const QK_DCI_Point& start, const QK_DCI_Point& end,
                                         const Pixel* source) {
     if (!source || int64_t(end.x) < start.x || int64_t(end.y) > start.y) return nullptr;
-    return image_of_format(r->Color_Buffer, image_format_of(source));
+    return color_image_for(r, source);
 }
 
 bool rendition_depth_off(QK_Rendition_Arg rendition) { return (*rendition)->clip->depth_flag == 0; }

@@ -13,10 +13,12 @@ bool output_fits(const Shared_Image_Record* image, int64_t width, int64_t height
            image->rows_in_memory_order != nullptr && image->bytes_per_row >= width * pixel_bytes;
 }
 
-void read_rectangle(const Raster_Renderer* r, const Shared_Image_Record* buffer, int32_t pixel_bytes,
+// The buffer is read as pixels of the action's format and pixel size, which
+// for the 8-bit action need not be the image's own (a kept 32-bit image is
+// read a byte a column, as the 8-bit actions draw into it).
+void read_rectangle(const Raster_Renderer* r, const Shared_Image_Record* buffer, int32_t format, int32_t pixel_bytes,
                     const QK_DCI_Point& first, const QK_DCI_Point& second, QK_Image_Format requested,
                     QK_Shared_Image& output) {
-    const int32_t format = buffer->format;
     if (requested != format && requested != QK_IMAGE_BUFFER_FORMAT) {
         output.release();
         return;
@@ -58,14 +60,14 @@ void read_color_image_rgb32(QK_Owner owner, QK_Rendition_Arg, const QK_DCI_Point
                             const QK_Image_Format& format, QK_Shared_Image& output) {
     const Raster_Renderer* r = as_raster_renderer(owner);
     if (const Shared_Image_Record* buffer = image_of_format(r->Color_Buffer, QK_IMAGE_RGB32))
-        read_rectangle(r, buffer, 4, first, second, format, output);
+        read_rectangle(r, buffer, QK_IMAGE_RGB32, 4, first, second, format, output);
 }
 
 void read_color_image_mapped8(QK_Owner owner, QK_Rendition_Arg, const QK_DCI_Point& first,
                               const QK_DCI_Point& second, const QK_Image_Format& format, QK_Shared_Image& output) {
     const Raster_Renderer* r = as_raster_renderer(owner);
-    if (const Shared_Image_Record* buffer = image_of_format(r->Color_Buffer, QK_IMAGE_MAPPED8))
-        read_rectangle(r, buffer, 1, first, second, format, output);
+    if (const Shared_Image_Record* buffer = color_image_of_bytes(r->Color_Buffer))
+        read_rectangle(r, buffer, QK_IMAGE_MAPPED8, 1, first, second, format, output);
 }
 
 void read_depth_image(QK_Owner owner, QK_Rendition_Arg, const QK_DCI_Point& first, const QK_DCI_Point& second,
@@ -73,5 +75,5 @@ void read_depth_image(QK_Owner owner, QK_Rendition_Arg, const QK_DCI_Point& firs
     const Raster_Renderer* r = as_raster_renderer(owner);
     if (!r->Color_Buffer) return;
     if (const Shared_Image_Record* buffer = image_of_format(r->Depth_Buffer, QK_IMAGE_DEPTH16))
-        read_rectangle(r, buffer, 2, first, second, format, output);
+        read_rectangle(r, buffer, QK_IMAGE_DEPTH16, 2, first, second, format, output);
 }

@@ -14,7 +14,6 @@
 //   Pattern     - solid, or a face pattern with or without its background
 //   Narrow      - which spans of widths 1 and 2 take their values from the
 //                 edges instead of re-deriving them
-//   Depth_Parts - how a span reads the edges' integer depths
 //   Rule        - what a pixel becomes (stored, dithered, blended, merged),
 //                 chosen per triangle; a rule may fix something per row
 #pragma once
@@ -97,16 +96,11 @@ struct Depth_Rule {
 // The fixed rule of the paths that do not read the renderer's depth options.
 using Depth_Less_Equal = Depth_Rule<2, true>;
 
-// How a span restarts the depth from its edges. The integer depth of a
-// 17.15 edge is read either as the signed value (value >> 15) or truncated
-// to 16 bits first; the two differ once a face depth offset takes a vertex
-// below 0, where the truncated form interpolates from 0xFFFF.
-struct Signed_Depth_Parts {
-    static int32_t integer_part(int32_t value) { return value >> 15; }
-};
-struct U16_Depth_Parts {
-    static int32_t integer_part(int32_t value) { return int32_t(uint16_t(value >> 15)); }
-};
+// The integer depth a span restarts from: the 17.15 edge value shifted down
+// and truncated to 16 bits, as a pixel's depth is. Once a face depth offset
+// takes a vertex below 0 (or above 65535) the span interpolates from the
+// wrapped value (0xFFFF for -1), in every buffer and every drawer alike.
+inline int32_t span_depth_part(int32_t value) { return int32_t(uint16_t(value >> 15)); }
 
 // Which solid spans take widths 1 and 2 from the edges themselves: those of
 // the unmasked workers only, or those of the masked ones as well. Patterned
@@ -234,13 +228,12 @@ inline decltype(auto) rule_for_row(const Rule& rule, int32_t row) {
 
 // --- edges and spans -------------------------------------------------------------------
 
-template <class Shade, class Depth, class Target, class Pattern, class Narrow, class Depth_Parts>
+template <class Shade, class Depth, class Target, class Pattern, class Narrow>
 struct Walk_Config {
     using shade = Shade;
     using depth = Depth;
     using target = Target;
     using pattern = Pattern;
-    using depth_parts = Depth_Parts;
     static constexpr int channels = Shade::channels;
     static constexpr int channel_slots = channels > 0 ? channels : 1;
     static constexpr bool edge_short_forms = Narrow::template applies<Pattern, Target>;
@@ -292,14 +285,13 @@ struct Span_Values {
 template <class Cfg>
 inline Span_Values<Cfg> span_values(const Strip_Edge<Cfg>& l, const Strip_Edge<Cfg>& r, int32_t width) {
     using Shade = typename Cfg::shade;
-    using Parts = typename Cfg::depth_parts;
     Span_Values<Cfg> s;
     for (int i = 0; i < Cfg::channels; ++i)
         Shade::span_channel(l.channel[i].value, r.channel[i].value, width, Cfg::edge_short_forms, s.channel[i],
                             s.channel_step[i]);
     if constexpr (Cfg::depth::enabled) {
-        const int32_t il = Parts::integer_part(l.z.value);
-        const int32_t ir = Parts::integer_part(r.z.value);
+        const int32_t il = span_depth_part(l.z.value);
+        const int32_t ir = span_depth_part(r.z.value);
         s.z = fixed_17_15_start(il);
         if (Cfg::edge_short_forms && width == 2) {
             const uint32_t mean = (((uint32_t(l.z.value) >> 1) + (uint32_t(r.z.value) >> 1)) >> 15) & 0xFFFFu;

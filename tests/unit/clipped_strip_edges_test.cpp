@@ -2,6 +2,8 @@
 // clipped and double-precision polylines.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "clipped_fixture.h"
@@ -131,6 +133,76 @@ TEST(ClippedStripEdges, FloatStripsAreRoundedFirst) {
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_TRUE(same(handed[0], {{2, 2, 4}, {0, 10, 0}, {20, 5, -7}}));
     EXPECT_TRUE(same(handed[1], {{2, 2, 4}, {20, 5, -7}}));
+}
+
+// Two points have no triangle, yet with the strip-edges bit every depth
+// entry draws their edge p0 p1 (and the one-point polyline of the even
+// points, which draws nothing): the 2D wrappers and the double-precision
+// actions hand the two points on to their 2DI entry, which draws the edges
+// before it looks at the count.
+TEST(ClippedStripEdges, TwoPointStripsDrawTheirEdgeThroughEveryDepthEntry) {
+    const QK_DCI_Point p[2] = {{3, 4, 100}, {20, 30, 200}};
+    const QK_Point f[2] = {{3, 4, 100}, {20, 30, 200}};
+    const QK_Point_D d[2] = {{3, 4, 100}, {20, 30, 200}};
+    const QK_RGB32 colors[2] = {rgba(1, 2, 3), rgba(4, 5, 6)};
+    const QK_Parameter params[2] = {};
+    const float floats[2] = {};
+    for (const bool blending : {false, true}) {
+        Driver_Window w(48, 40);
+        w.window.set_option("Enable Tiling", true);
+        w.establish(1, 16, blending);
+        QK_Rendition rendition = qk::make_rendition({0, 47, 0, 39});
+        qk::line_state(rendition).line_weight = 2;  // the polylines go to the host, which logs them
+        qk::mode_state(rendition).advanced_options = QK_ADVANCED_STRIP_EDGES;
+        const QK_Owner o = &w.renderer();
+        const QK_Rendition* r = &rendition;
+        const std::pair<int, std::function<void()>> calls[] = {
+            {A_2D_POLYTRIANGLE, [&] { qk_call_action<Polytriangle_2D_Action>(o, A_2D_POLYTRIANGLE, r, 2, +f); }},
+            {A_2DI_POLYTRIANGLE, [&] { qk_call_action<Polytriangle_2DI_Action>(o, A_2DI_POLYTRIANGLE, r, 2, +p); }},
+            {A_3D_POLYTRIANGLE, [&] { qk_call_action<Polytriangle_3D_Action>(o, A_3D_POLYTRIANGLE, r, 2, +d); }},
+            {A_2D_COLORIZED_POLYTRIANGLE,
+             [&] {
+                 qk_call_action<Colorized_2D_Action>(o, A_2D_COLORIZED_POLYTRIANGLE, r, 2, +f, +colors, false);
+             }},
+            {A_2DI_COLORIZED_POLYTRIANGLE,
+             [&] {
+                 qk_call_action<Colorized_2DI_Action>(o, A_2DI_COLORIZED_POLYTRIANGLE, r, 2, +p, +colors, false);
+             }},
+            {A_3D_COLORIZED_POLYTRIANGLE,
+             [&] {
+                 qk_call_action<Colorized_3D_Action>(o, A_3D_COLORIZED_POLYTRIANGLE, r, 2, +d, +colors, false);
+             }},
+            {A_2D_GOURAUD_POLYTRIANGLE,
+             [&] { qk_call_action<Gouraud_2D_Action>(o, A_2D_GOURAUD_POLYTRIANGLE, r, 2, +f, +colors); }},
+            {A_2DI_GOURAUD_POLYTRIANGLE,
+             [&] { qk_call_action<Gouraud_2DI_Action>(o, A_2DI_GOURAUD_POLYTRIANGLE, r, 2, +p, +colors); }},
+            {A_3D_GOURAUD_POLYTRIANGLE,
+             [&] { qk_call_action<Gouraud_3D_Action>(o, A_3D_GOURAUD_POLYTRIANGLE, r, 2, +d, +colors); }},
+            {A_2D_TEXTURED_POLYTRIANGLE,
+             [&] {
+                 qk_call_action<Textured_2D_Action>(o, A_2D_TEXTURED_POLYTRIANGLE, r, 2, +f, +colors, +params, 1,
+                                                    +floats, static_cast<const QK_Vector*>(nullptr));
+             }},
+            {A_2DI_TEXTURED_POLYTRIANGLE,
+             [&] {
+                 qk_call_action<Textured_2DI_Action>(o, A_2DI_TEXTURED_POLYTRIANGLE, r, 2, +p, +colors, +params, 1,
+                                                     +floats, static_cast<const QK_Vector*>(nullptr));
+             }},
+            {A_3D_TEXTURED_POLYTRIANGLE,
+             [&] {
+                 qk_call_action<Textured_3D_Action>(o, A_3D_TEXTURED_POLYTRIANGLE, r, 2, +d, +colors, +params, 1,
+                                                    +floats, static_cast<const QK_Vector*>(nullptr));
+             }},
+        };
+        for (const auto& [record, call] : calls) {
+            SCOPED_TRACE(testing::Message() << "record " << record << (blending ? ", blending" : ""));
+            qk::clear_call_log();
+            call();
+            const auto handed = polylines_handed_on();
+            ASSERT_EQ(handed.size(), 1u);
+            EXPECT_TRUE(same(handed[0], {p[0], p[1]}));
+        }
+    }
 }
 
 // --- establish ---------------------------------------------------------------------------------------

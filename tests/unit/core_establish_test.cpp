@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/driver_options.h"
@@ -65,6 +66,46 @@ TEST(Establish, AStaleRecordGetsTheHostsStandardContentBack) {
     }
     // A record never written stays as the host left it.
     EXPECT_EQ(std::memcmp(&w.record(A_DCI_INDEX8_IMAGE_2), &standard, sizeof(Action_Record)), 0);
+}
+
+// Turning "Enable Tiling" off writes the double-precision records no more,
+// and they keep what the earlier establish put there: they forward through
+// the current 2DI records, so they suit any later buffers. A record whose
+// function was made for the earlier buffers gets the host's own back.
+TEST(Establish, TheDoublePrecisionRecordsKeepTheirFunctionsWhenTilingIsTurnedOff) {
+    const int tiling_records[] = {A_3D_POLYTRIANGLE, A_3D_COLORIZED_POLYTRIANGLE, A_3D_GOURAUD_POLYTRIANGLE,
+                                  A_3D_TEXTURED_POLYTRIANGLE, A_3D_POLYLINE, A_3D_COLORIZED_POLYLINE,
+                                  A_3D_GOURAUD_POLYLINE};
+    Driver_Window w(8, 8);
+    const Action_Record standard_52 = w.record(A_2DI_POLYMARKER);
+    const Action_Record standard_20 = w.record(A_2D_TEXTURED_POLYTRIANGLE);
+    w.window.set_option("Enable Tiling", true);
+    w.establish(1, 16);
+    Action_Record installed[std::size(tiling_records)];
+    for (std::size_t i = 0; i < std::size(tiling_records); ++i) {
+        installed[i] = w.record(tiling_records[i]);
+        ASSERT_NE(installed[i].function, w.renderer().standard_actions[tiling_records[i]].function);
+    }
+    w.window.set_option("Enable Tiling", false);
+    w.establish(0, 0);  // another format, and no depth
+    for (std::size_t i = 0; i < std::size(tiling_records); ++i) {
+        SCOPED_TRACE(tiling_records[i]);
+        EXPECT_EQ(std::memcmp(&w.record(tiling_records[i]), &installed[i], sizeof(Action_Record)), 0);
+    }
+    EXPECT_EQ(std::memcmp(&w.record(A_2DI_POLYMARKER), &standard_52, sizeof(Action_Record)), 0);
+    EXPECT_EQ(std::memcmp(&w.record(A_2D_TEXTURED_POLYTRIANGLE), &standard_20, sizeof(Action_Record)), 0);
+
+    // The kept record draws through the 8-bit 2DI record now installed: the
+    // triangle (0,0) (4,0) (0,4) covers column 0 of row 3, not column 1.
+    QK_Rendition rendition = qk::make_rendition({0, 7, 0, 7});
+    qk::color_state(rendition).color_index = 9;
+    const QK_Point_D triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+    qk_call_action<Polytriangle_3D_Action>(&w.renderer(), A_3D_POLYTRIANGLE, &rendition, 3, +triangle);
+    const Shared_Image_Record* image = w.renderer().Color_Buffer.get();
+    ASSERT_EQ(image->format, QK_IMAGE_MAPPED8);
+    EXPECT_EQ(image->rows_by_buffer_row[0][3], 9);
+    EXPECT_EQ(image->rows_by_buffer_row[3][0], 9);
+    EXPECT_NE(image->rows_by_buffer_row[3][1], 9);
 }
 
 TEST(Establish, ColorAndDepthImages) {
@@ -240,6 +281,8 @@ TEST(Establish, MergeBackgroundAndForcedMerge) {
     EXPECT_EQ(w.renderer().force_merge, 1);
 }
 
+// The destination is where the rectangle was drawn in the window: column
+// xmin - origin x, and the row from the top, height + origin y - ymax - 1.
 TEST(Update, HandsTheRectangleToTheDisplayCallback) {
     struct Case {
         QK_Int_Point origin;
@@ -249,7 +292,12 @@ TEST(Update, HandsTheRectangleToTheDisplayCallback) {
     };
     const Case cases[] = {
         {{0, 0}, {0, 9, 90, 99}, {0, 99, 0}, {9, 90, 0}, 0, 0},
-        {{10, 20}, {10, 10, 20, 20}, {10, 20, 0}, {10, 20, 0}, 20, 99},
+        {{10, 20}, {10, 10, 20, 20}, {10, 20, 0}, {10, 20, 0}, 0, 99},
+        // Device column 15 with origin x 10 is window column 5; the top row
+        // 55 with origin y 50 is row 100 + 50 - 55 - 1 = 94 from the top.
+        {{10, 50}, {15, 24, 52, 55}, {15, 55, 0}, {24, 52, 0}, 5, 94},
+        {{-30, -40}, {-30, -21, -40, -40}, {-30, -40, 0}, {-21, -40, 0}, 0, 99},
+        {{100, 50}, {100, 199, 50, 149}, {100, 149, 0}, {199, 50, 0}, 0, 0},
     };
     for (const Case& c : cases) {
         Driver_Window w(100, 100);
@@ -266,6 +314,34 @@ TEST(Update, HandsTheRectangleToTheDisplayCallback) {
         EXPECT_EQ(call.x, c.x);
         EXPECT_EQ(call.y, c.y);
         EXPECT_EQ(call.image, w.renderer().Color_Buffer.get());
+    }
+}
+
+// A dot drawn at a device point shows in the window where the window's
+// corner puts it: device (ox + 5, oy + 5) of a 40 x 10 window is column 5,
+// row 10 - 1 - 5 = 4 from the top, whatever the origin.
+TEST(Update, ThePictureLandsWhereItWasDrawn) {
+    for (const QK_Int_Point origin : {QK_Int_Point{0, 0}, QK_Int_Point{10, 0}, QK_Int_Point{100, 50},
+                                      QK_Int_Point{-7, -3}}) {
+        SCOPED_TRACE(testing::Message() << "origin " << origin.x << ", " << origin.y);
+        Driver_Window w(40, 10);
+        w.options().set_window_origin(origin);
+        w.establish(1, 0);
+        const QK_Rendition rendition =
+            qk::make_rendition({origin.x, origin.x + 39, origin.y, origin.y + 9});
+        const QK_RGB32 red = {0, 0, 255, 255};
+        const QK_DCI_Point at = {origin.x + 5, origin.y + 5, 0};
+        qk_call_action<Dot_Action>(&w.renderer(), A_DCI_DOT, &rendition, at, &red);
+        ASSERT_EQ(w.window.update_whole_window(), 1);
+        int lit = 0;
+        for (int32_t row = 0; row < 10; ++row)
+            for (int32_t column = 0; column < 40; ++column)
+                if (w.window.window_pixel(column, row) == rgb32_word(red)) {
+                    ++lit;
+                    EXPECT_EQ(column, 5);
+                    EXPECT_EQ(row, 4);
+                }
+        EXPECT_EQ(lit, 1);
     }
 }
 

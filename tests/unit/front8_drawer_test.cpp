@@ -246,7 +246,25 @@ TEST(Front8Drawer, FacePatternsAreAnchoredToTheBufferPlusThePatternOrigin) {
             }
 }
 
-TEST(Front8Drawer, OneColorTrianglesMergeUnderMergeControlAndColorizedOnesNever) {
+// The palette merge worked by hand on the cube: over the merge background
+// the index, over the index itself nothing, over any other entry the entry
+// whose levels are those of the AND of the two colors (for the levels used
+// here, 0, 4 and 5, that AND is again a cube color).
+uint8_t merged_by_hand(uint8_t pixel, uint8_t index, uint8_t merge_background) {
+    if (pixel == merge_background) return index;
+    if (pixel == index) return pixel;
+    const int p = pixel - 16, i = index - 16;
+    const int pl[3] = {p / 36, p / 6 % 6, p % 6}, il[3] = {i / 36, i / 6 % 6, i % 6};
+    int level[3];
+    for (int k = 0; k < 3; ++k) {
+        const int both = (pl[k] * 51) & (il[k] * 51);
+        EXPECT_EQ(both % 51, 0) << "not a cube color";
+        level[k] = both / 51;
+    }
+    return cube_at(level[0], level[1], level[2]);
+}
+
+TEST(Front8Drawer, OneColorAndColorizedTrianglesMergeUnderMergeControlWithoutDepth) {
     const uint8_t white = cube_at(5, 5, 5);  // the default merge background
     const uint8_t yellow = cube_at(5, 5, 0), cyan = cube_at(0, 5, 5), green = cube_at(0, 5, 0);
     struct Case {
@@ -263,32 +281,58 @@ TEST(Front8Drawer, OneColorTrianglesMergeUnderMergeControlAndColorizedOnesNever)
         {"no merge control: stored", false, 0, yellow, cyan},
     };
     for (const Case& c : cases)
-        for (const bool patterned : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.name << (patterned ? ", background of a filled pattern" : ""));
-            Mapped8_Window w(Mapped8_Setup{.width = 16, .height = 12, .force_merge = c.forced});
-            ASSERT_EQ(w.renderer().merge_background_index, white);
-            w.clip().clip_rectangle = kCut;
-            w.mode().drawing_mode = c.mode;
-            if (patterned) {  // pattern 0 filled: every pixel is background
-                w.face().face_pattern = 0;
-                w.mode().pattern_flags = QK_PATTERN_FILL_BACKGROUND;
-                w.color().pattern_background_index = cyan;
-            } else {
-                w.color().color_index = cyan;
-            }
-            w.fill(c.before);
-            draw_2di(w, Kind::one_color, corner({0, 0}), {});
-            expect_pixels(w, [&](int32_t x, int32_t y) { return corner_covers(x, y) ? c.after : c.before; });
+        for (const bool patterned : {false, true})
+            for (const bool masked : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << (patterned ? ", background of a filled pattern" : "")
+                                                << (masked ? ", through a mask with no bit set" : ""));
+                const bool merging = c.forced || c.mode == QK_DRAWING_MODE_MERGE;
+                Mapped8_Window w(Mapped8_Setup{.width = 16, .height = 12, .use_mask = masked, .force_merge = c.forced});
+                ASSERT_EQ(w.renderer().merge_background_index, white);
+                if (masked) w.clip_to({{-100, 100, -100, 100}});
+                w.clip().clip_rectangle = kCut;
+                w.mode().drawing_mode = c.mode;
+                if (patterned) {  // pattern 0 filled: every pixel is background
+                    w.face().face_pattern = 0;
+                    w.mode().pattern_flags = QK_PATTERN_FILL_BACKGROUND;
+                    w.color().pattern_background_index = cyan;
+                } else {
+                    w.color().color_index = cyan;
+                }
+                w.fill(c.before);
+                draw_2di(w, Kind::one_color, corner({0, 0}), {});
+                expect_pixels(w, [&](int32_t x, int32_t y) { return corner_covers(x, y) ? c.after : c.before; });
 
-            // A colorized triangle stores its dithered index over anything.
-            w.fill(c.before);
-            const QK_RGB32 color = rgb(0, 255, 255);
-            draw_2di(w, Kind::colorized, corner({0, 0}), {color});
-            if (!patterned)
-                expect_pixels(w, [&](int32_t x, int32_t y) {
-                    return corner_covers(x, y) ? per_channel(color, w.threshold_at(x, y)) : c.before;
-                });
-        }
+                // A colorized triangle merges its dithered index (cyan, or
+                // 0,4,4 where the threshold is the matrix's smallest), or the
+                // background's, the same way; so does a gouraud triangle
+                // of one color, which the colorized drawer draws.
+                const QK_RGB32 color = rgb(0, 255, 255);
+                for (const Kind kind : {Kind::colorized, Kind::gouraud}) {
+                    SCOPED_TRACE(kind == Kind::colorized ? "colorized" : "near-flat gouraud");
+                    w.fill(c.before);
+                    draw_2di(w, kind, corner({0, 0}), {color, color, color});
+                    expect_pixels(w, [&](int32_t x, int32_t y) {
+                        if (!corner_covers(x, y)) return c.before;
+                        const uint8_t index = patterned ? cyan : per_channel(color, w.threshold_at(x, y));
+                        return merging ? merged_by_hand(c.before, index, white) : index;
+                    });
+                }
+            }
+}
+
+// With depth nothing merges: the colorized crossing triangle stores its
+// index over yellow under drawing mode 20.
+TEST(Front8Drawer, ColorizedTrianglesWithDepthNeverMerge) {
+    const uint8_t yellow = cube_at(5, 5, 0);
+    Mapped8_Window w(Mapped8_Setup{.width = 16, .height = 12, .depth_bits = 16});
+    w.clip().clip_rectangle = kCut;
+    w.mode().drawing_mode = QK_DRAWING_MODE_MERGE;
+    w.fill(yellow);
+    const QK_RGB32 color = rgb(0, 255, 255);
+    draw_2di(w, Kind::colorized, corner({0, 0}), {color});
+    expect_pixels(w, [&](int32_t x, int32_t y) {
+        return corner_covers(x, y) ? per_channel(color, w.threshold_at(x, y)) : yellow;
+    });
 }
 
 TEST(Front8Drawer, DepthAddsTheFaceOffsetAndDrawsWhereItIsAtMostTheStoredDepth) {

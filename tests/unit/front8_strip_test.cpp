@@ -4,7 +4,9 @@
 // hand-worked coverage of simple triangles and the fixture's cube model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -238,17 +240,35 @@ TEST(Front8Strip, NothingIsReadOrDrawnWithoutAnEightBitImageOrThreePoints) {
             EXPECT_TRUE(qk::call_log().empty());
             EXPECT_EQ(w.coverage(), Picture(12, std::string(16, '.')));
         }
-    // A 32-bit buffer is left alone by the 8-bit entries.
+    // Without any color image (never established) nothing is drawn.
     {
         Driver_Window w(8, 8);
-        w.establish(1, 16, false);
         QK_Rendition rendition = qk::make_rendition({2, 7, 0, 7});
-        const QK_Shared_Image& image = w.renderer().Color_Buffer;
-        std::vector<uint8_t> before(image->rows_by_buffer_row[7], image->rows_by_buffer_row[0] + 32);
+        qk::clear_call_log();
         draw_2di_polytriangle_mapped8(&w.renderer(), &rendition, 3, p.data());
         draw_2di_colorized_polytriangle_mapped8_z(&w.renderer(), &rendition, 3, p.data(), colors.data(), true);
         draw_2di_gouraud_polytriangle_masked_mapped8(&w.renderer(), &rendition, 3, p.data(), colors.data());
-        EXPECT_EQ(std::vector<uint8_t>(image->rows_by_buffer_row[7], image->rows_by_buffer_row[0] + 32), before);
+        EXPECT_TRUE(qk::call_log().empty());
+        EXPECT_FALSE(w.renderer().Color_Buffer);
+    }
+    // A 32-bit image kept by color system 2 is drawn into a byte a column:
+    // the crossing triangle (0,0) (20,0) (0,20), clipped to columns 2 to 7,
+    // fills row 0 from column 2 to 7 in the drawing color's index, in the
+    // first bytes of the row; the rest of the row is left alone.
+    {
+        Driver_Window w(8, 8);
+        w.establish(1, 0, false);
+        w.establish(2, 0, false);
+        ASSERT_EQ(w.renderer().Color_Buffer->format, QK_IMAGE_RGB32);
+        QK_Rendition rendition = qk::make_rendition({2, 7, 0, 7});
+        qk::color_state(rendition).color_index = 9;
+        const QK_Shared_Image& image = w.renderer().Color_Buffer;
+        uint8_t* const row0 = image->rows_by_buffer_row[0];
+        std::memset(row0, 0x5A, 32);
+        draw_2di_polytriangle_mapped8(&w.renderer(), &rendition, 3, p.data());
+        std::vector<uint8_t> expected(32, 0x5A);
+        std::fill(expected.begin() + 2, expected.begin() + 8, uint8_t(9));
+        EXPECT_EQ(std::vector<uint8_t>(row0, row0 + 32), expected);
     }
     // A depth entry without a depth image draws nothing.
     {

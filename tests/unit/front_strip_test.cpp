@@ -136,16 +136,29 @@ TEST(FrontStrip, DepthEntriesReachTheInstalledDciRecordsForAStripWhollyInside) {
     EXPECT_RGBA(w.pixel(5, 4), kRed);
 }
 
+// Fewer than two points read nothing; two points (crossing the clip
+// rectangle or not) have no triangle and draw nothing.
 TEST(FrontStrip, ShortOrNegativeCountsDrawNothingAndReadNothing) {
+    const QK_DCI_Point two[2][2] = {{{1, 1, 0}, {5, 6, 0}}, {{-10, 1, 0}, {5, 6, 0}}};
+    const QK_Point two_float[2][2] = {{{1, 1, 0}, {5, 6, 0}}, {{-10, 1, 0}, {5, 6, 0}}};
+    const QK_RGB32 colors[2] = {kRed, kBlue};
     for (const int depth_bits : {0, 16}) {
         Front_Window w({.depth_bits = depth_bits});
-        for (const int count : {2, 1, 0, -1, -1000}) {
+        for (const int count : {1, 0, -1, -1000}) {
             w.colorized(count, static_cast<const QK_DCI_Point*>(nullptr), nullptr, false);
             w.colorized(count, static_cast<const QK_Point*>(nullptr), nullptr, true);
             w.gouraud(count, static_cast<const QK_DCI_Point*>(nullptr), nullptr);
             w.gouraud(count, static_cast<const QK_Point*>(nullptr), nullptr);
             w.flat(count, static_cast<const QK_DCI_Point*>(nullptr));
             w.flat(count, static_cast<const QK_Point*>(nullptr));
+        }
+        for (int k = 0; k < 2; ++k) {
+            w.colorized(2, two[k], colors, false);
+            w.colorized(2, two_float[k], colors, true);
+            w.gouraud(2, two[k], colors);
+            w.gouraud(2, two_float[k], colors);
+            w.flat(2, two[k]);
+            w.flat(2, two_float[k]);
         }
         EXPECT_EQ(w.coverage(), Front_Window({}).coverage());
         EXPECT_TRUE(qk::call_log().empty());

@@ -171,9 +171,11 @@ TEST(Mapped8Entries, PointsOutsideTheColorBufferGoToTheHostUnchanged) {
                 }
 }
 
-TEST(Mapped8Entries, WithoutAn8BitColorImageNothingIsDrawnOrForwarded) {
-    // A 32-bit buffer: the 8-bit functions leave it alone, even with a
-    // pattern that would otherwise go to the host.
+TEST(Mapped8Entries, WithoutAColorImageNothingIsDrawnOrForwarded) {
+    // Never established, no image at all: nothing is drawn, not even a
+    // pattern that would otherwise go to the host. A 32-bit image (which
+    // color system 2 keeps) is one the 8-bit functions draw into, so there
+    // the pattern goes to the host from every one of the 18 functions.
     Driver_Window w32(8, 8);
     w32.establish(1, 16);
     QK_Rendition r = qk::make_rendition({0, 7, 0, 7});
@@ -186,10 +188,9 @@ TEST(Mapped8Entries, WithoutAn8BitColorImageNothingIsDrawnOrForwarded) {
         return bytes;
     };
     const std::vector<uint8_t> before = pixels_of(w32);
-    // Never established: no image at all.
     Driver_Window none(8, 8);
-    qk::clear_call_log();
-    for (const Driver_Window* w : {&w32, &none}) {
+    for (const Driver_Window* w : {&none, &w32}) {
+        qk::clear_call_log();
         const QK_Owner o = &w->renderer();
         const QK_DCI_Point* p = kTriangle.data();
         const std::vector<QK_Point> fp = to_float(kTriangle);
@@ -212,8 +213,14 @@ TEST(Mapped8Entries, WithoutAn8BitColorImageNothingIsDrawnOrForwarded) {
         draw_dci_polytriangle_masked_mapped8_z(o, &r, 3, p);
         draw_dci_colorized_polytriangle_masked_mapped8_z(o, &r, 3, p, c, true);
         draw_dci_gouraud_polytriangle_masked_mapped8_z(o, &r, 3, p, c);
+        if (w == &none) {
+            EXPECT_TRUE(qk::call_log().empty());
+            continue;
+        }
+        ASSERT_EQ(qk::call_log().size(), 18u);
+        for (const qk::Logged_Call& call : qk::call_log())
+            EXPECT_EQ(call.function.rfind("QN_Standard_Draw_", 0), 0u) << call.function;
     }
-    EXPECT_TRUE(qk::call_log().empty());
     EXPECT_EQ(pixels_of(w32), before);
 }
 

@@ -231,4 +231,20 @@ TEST(SceneGolden, TexturedStripsInThe8BitBufferShowTheTexelUnderEachPixel) {
     for (const qk::Logged_Call& c : qk::call_log()) ADD_FAILURE() << "record " << c.record << ": " << c.function;
 }
 
+TEST(SceneGolden, AWindowAwayFromTheOriginShowsEachPrimitiveWhereItWasDrawn) {
+    // The window's corner is device (100, 50): window column x - 100, row
+    // y - 50.
+    Picture p(32, 16, {10, 20, 30});
+    // Flat: device (102,52) to (108,56).
+    p.fill(2, 7, 2, 5, {230, 200, 60});
+    // Device (90,40) to (104,54), clipped to the window at (100, 50).
+    p.fill(0, 3, 0, 3, {40, 160, 90});
+    // Device (112,52) to (120,56): the pattern counts from window column 0,
+    // so even columns take the background.
+    for (int x = 12; x <= 19; ++x) p.fill(x, x, 2, 5, x % 2 == 0 ? Rgb{40, 90, 220} : Rgb{220, 40, 40});
+    // Device (131, 65).
+    p.set(31, 15, {255, 255, 255});
+    p.expect_matches(load("origin-rgb32.expected.png"));
+}
+
 }  // namespace

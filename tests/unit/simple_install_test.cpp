@@ -2,6 +2,7 @@
 // buffers they need are missing or of the other format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -174,9 +175,11 @@ TEST(SimpleInstall, DepthActionsDoNothingWithoutADepthImage) {
     }
 }
 
-TEST(SimpleInstall, ActionsLeaveAColorImageOfTheOtherFormatAlone) {
-    // Under color system 2 establish keeps a window-sized color image of
-    // either format, while it installs the 8-bit functions.
+// Under color system 2 establish keeps a window-sized color image of either
+// format while it installs the 8-bit functions; they draw into it a byte a
+// column, through its row table and at its own pitch. The 32-bit functions
+// never write into an 8-bit image.
+TEST(SimpleInstall, EightBitActionsDrawIntoAKeptImageOfTheOtherFormat) {
     Driver_Window w(4, 4);
     w.establish(1, 0);
     const Shared_Image_Record* image = w.renderer().Color_Buffer.get();
@@ -184,14 +187,88 @@ TEST(SimpleInstall, ActionsLeaveAColorImageOfTheOtherFormatAlone) {
     w.establish(2, 0);
     ASSERT_EQ(w.renderer().Color_Buffer.get(), image);
     ASSERT_EQ(image->format, QK_IMAGE_RGB32);
-    ASSERT_EQ(w.record(A_DCI_DOT).function, address(draw_dci_dot_mapped8));
-    const std::size_t bytes = std::size_t(image->bytes_per_row) * 4;
-    std::memset(image->rows_in_memory_order[0], 0x5A, bytes);
+    const std::size_t pitch = std::size_t(image->bytes_per_row);
+    ASSERT_GE(pitch, 16u);
+    uint8_t* const memory = image->rows_in_memory_order[0];
+    const std::size_t bytes = pitch * 4;
+    // The byte of buffer column c on buffer row r (row 3 is the top row,
+    // first in memory).
+    auto at = [&](int column, int row) { return std::size_t(3 - row) * pitch + std::size_t(column); };
+    auto contents = [&] { return std::vector<uint8_t>(memory, memory + bytes); };
+    auto reset = [&] { std::memset(memory, 0x5A, bytes); };
+    const std::vector<uint8_t> untouched(bytes, 0x5A);
+
+    Raster_Renderer* r = &w.renderer();
+    QK_Rendition rendition = qk::make_rendition({0, 3, 0, 3});
+    qk::color_state(rendition).color_index = 7;
+    qk::color_state(rendition).window_color_index = 9;
+
+    // The fill spans the full width: its rows are one block from the top
+    // row's start, the padding between rows included, up to the last column
+    // of the bottom row.
+    reset();
+    qk_call_action<Rendition_Only_Action>(r, A_FILL_CLIP_RECTANGLE, &rendition);
+    std::vector<uint8_t> expected = untouched;
+    std::fill_n(expected.begin(), 3 * pitch + 4, uint8_t(9));
+    EXPECT_EQ(contents(), expected);
+
+    // A dot in the drawing color's index.
+    reset();
+    qk_call_action<Dot_Action>(r, A_DCI_DOT, &rendition, QK_DCI_Point{1, 2, 0}, static_cast<const QK_RGB32*>(nullptr));
+    expected = untouched;
+    expected[at(1, 2)] = 7;
+    EXPECT_EQ(contents(), expected);
+
+    // Indices 1 to 16, top row first, and read back as an 8-bit image.
+    reset();
+    uint8_t indices[16];
+    for (int i = 0; i < 16; ++i) indices[i] = uint8_t(i + 1);
+    const QK_DCI_Point top_left = {0, 3, 0}, bottom_right = {3, 0, 0};
+    qk_call_action<Index8_Image_Action>(r, A_DCI_INDEX8_IMAGE, &rendition, top_left, bottom_right, 4, +indices);
+    expected = untouched;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) expected[at(column, row)] = uint8_t((3 - row) * 4 + column + 1);
+    EXPECT_EQ(contents(), expected);
     QK_Shared_Image output;
-    call_every_simple_action(w, output, false);
-    EXPECT_EQ(std::vector<uint8_t>(image->rows_in_memory_order[0], image->rows_in_memory_order[0] + bytes),
-              std::vector<uint8_t>(bytes, 0x5A));
-    EXPECT_FALSE(output);
+    const Action_Record& read = w.record(A_READ_COLOR_IMAGE);
+    reinterpret_cast<Read_Image_Action>(read.function)(read.owner, &rendition, top_left, bottom_right,
+                                                       QK_IMAGE_MAPPED8, output);
+    ASSERT_TRUE(output);
+    EXPECT_EQ(output->format, QK_IMAGE_MAPPED8);
+    ASSERT_EQ(output->width, 4);
+    ASSERT_EQ(output->height, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(std::vector<uint8_t>(output->rows_in_memory_order[i], output->rows_in_memory_order[i] + 4),
+                  std::vector<uint8_t>(indices + 4 * i, indices + 4 * i + 4));
+
+    // Strips up to (3, 3): columns 0 to 2 of rows 0 to 2, wholly inside
+    // (DCI) and reaching left of the clip (2DI, drawn by the single-triangle
+    // drawer).
+    for (const int record : {A_DCI_POLYTRIANGLE, A_2DI_POLYTRIANGLE}) {
+        SCOPED_TRACE(record);
+        reset();
+        const int32_t left = record == A_DCI_POLYTRIANGLE ? 0 : -2;
+        const QK_DCI_Point square[4] = {{left, 0, 0}, {left, 3, 0}, {3, 0, 0}, {3, 3, 0}};
+        qk_call_action<Polytriangle_2DI_Action>(r, record, &rendition, 4, +square);
+        expected = untouched;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) expected[at(column, row)] = 7;
+        EXPECT_EQ(contents(), expected);
+    }
+
+    // The 32-bit functions with an 8-bit image: nothing is written.
+    w.establish(0, 0);
+    const Shared_Image_Record* bytes_image = w.renderer().Color_Buffer.get();
+    ASSERT_EQ(bytes_image->format, QK_IMAGE_MAPPED8);
+    const std::size_t small = std::size_t(bytes_image->bytes_per_row) * 4;
+    uint8_t* const small_memory = bytes_image->rows_in_memory_order[0];
+    std::memset(small_memory, 0x5A, small);
+    const QK_RGB32 color = {1, 2, 3, 4};
+    const QK_RGB32 pixels32[16] = {};
+    draw_dci_dot_rgb32(r, &rendition, QK_DCI_Point{1, 2, 0}, &color);
+    fill_clip_rectangle_rgb32(r, &rendition);
+    draw_dci_rgb32_image_rgb32(r, &rendition, top_left, bottom_right, 16, pixels32, 0, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(small_memory, small_memory + small), std::vector<uint8_t>(small, 0x5A));
 }
 
 }  // namespace

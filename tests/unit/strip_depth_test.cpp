@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "strip_fixture.h"
@@ -220,3 +221,71 @@ TEST(StripDepth, AMissingDepthBufferDrawsNothingWithDepth) {
 }
 
 }  // namespace
+
+namespace {
+
+// A span of one row, 4 pixels wide, whose left edge lies outside 0..65535
+// once the face depth offset of -1 is added: the integer depths the span
+// restarts from are truncated to 16 bits first, as a pixel's depth is.
+struct Wrapped_Span {
+    const char* name;
+    int32_t left_z, right_z;  // before the offset
+    int expected[4];
+};
+// Left -1 reads 65535: start 65535 << 15 | 0x4000, step ((10 - 65535) << 15) / 4
+// = -536780800, giving 65535, 49154, 32773, 16391 (the signed reading would
+// give 65535, 2, 5, 7). Left 65540 reads 4: step (6 << 15) / 4 = 49152 from
+// 4 << 15 | 0x4000, giving 4, 6, 7, 9.
+const Wrapped_Span kWrappedSpans[] = {
+    {"left below 0", 0, 11, {65535, 49154, 32773, 16391}},
+    {"left above 65535", 65541, 11, {4, 6, 7, 9}},
+};
+
+struct Strip_Path {
+    const char* name;
+    bool blending;
+    bool use_mask;
+    bool crossing;  // through the 2DI record, with the third point outside the clip
+};
+const Strip_Path kStripPaths[] = {
+    {"opaque", false, false, false},
+    {"masked", false, true, false},
+    {"blended", true, false, false},
+    {"2DI crossing", false, false, true},
+};
+
+}  // namespace
+
+TEST(StripDepth, SpansReadTheEdgesIntegerDepthsAsSixteenBitValues) {
+    const QK_RGB32 colors[3] = {rgba(255, 0, 0), rgba(0, 255, 0), rgba(0, 0, 255)};
+    for (const Wrapped_Span& span : kWrappedSpans)
+        for (const Strip_Path& path : kStripPaths)
+            for (const char* kind : {"flat", "colorized", "gouraud"}) {
+                SCOPED_TRACE(testing::Message() << span.name << ", " << path.name << ", " << kind);
+                Strip_Window w({.depth_bits = 16, .blending = path.blending, .use_mask = path.use_mask});
+                if (path.use_mask) w.clip_to({{-100, 100, -100, 100}});  // every mask bit clear
+                w.face().depth_offset = -1;
+                const QK_DCI_Point row[3] = {{0, 0, span.left_z}, {4, 0, span.right_z}, {0, 1, span.left_z}};
+                const std::string k = kind;
+                if (path.crossing) {
+                    w.clip().clip_rectangle = {0, 7, 0, 0};  // row 0 only: the point at y 1 is outside
+                    if (k == "flat")
+                        qk_call_action<Polytriangle_2DI_Action>(w.owner(), A_2DI_POLYTRIANGLE, &w.rendition, 3, row);
+                    else if (k == "colorized")
+                        qk_call_action<Colorized_2DI_Action>(w.owner(), A_2DI_COLORIZED_POLYTRIANGLE, &w.rendition, 3,
+                                                             row, colors, true);
+                    else
+                        qk_call_action<Gouraud_2DI_Action>(w.owner(), A_2DI_GOURAUD_POLYTRIANGLE, &w.rendition, 3, row,
+                                                           colors);
+                } else if (k == "flat") {
+                    w.flat(3, row);
+                } else if (k == "colorized") {
+                    w.colorized(3, row, colors, true);
+                } else {
+                    w.gouraud(3, row, colors);
+                }
+                for (int column = 0; column < 4; ++column)
+                    EXPECT_EQ(w.depth(column, 0), span.expected[column]) << "column " << column;
+                EXPECT_EQ(w.depth(4, 0), kFarDepth);
+            }
+}

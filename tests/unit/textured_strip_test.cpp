@@ -355,6 +355,30 @@ TEST(TexturedDepth, NearerPixelsWinAndFaceOffsetApplies) {
     }
 }
 
+// A one-row span of 4 pixels whose left edge lies at z' = -1 (z 0, offset
+// -1): the span restarts from the integer depths truncated to 16 bits, 65535
+// and 10, stepping ((10 - 65535) << 15) / 4 = -536780800 from 65535 << 15 |
+// 0x4000: 65535, 49154, 32773, 16391 (the signed reading, -1, would give
+// 65535, 2, 5, 7). Every worker, modulated or replace, opaque or blended.
+TEST(TexturedDepth, SpansReadTheEdgesIntegerDepthsAsSixteenBitValues) {
+    const QK_DCI_Point row[3] = {{0, 0, 0}, {4, 0, 11}, {0, 1, 0}};
+    const QK_RGB32 white[3] = {rgba(255, 255, 255), rgba(255, 255, 255), rgba(255, 255, 255)};
+    for (bool modulate : {false, true})
+        for (bool blended : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (modulate ? "modulated" : "replace") << (blended ? ", blended" : ""));
+            const Texture_Spec t{
+                .width = 2, .height = 2, .texels = uniform(2, 2, rgba(5, 6, 7, 255)), .modulate = modulate};
+            const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+            Strip_Window w({.depth_bits = 16, .blending = blended});
+            give_texture(w, t);
+            w.face().depth_offset = -1;
+            dci(w, 3, row, modulate ? white : nullptr, q);
+            const int expected[4] = {65535, 49154, 32773, 16391};
+            for (int column = 0; column < 4; ++column)
+                EXPECT_EQ(w.depth(column, 0), expected[column]) << "column " << column;
+        }
+}
+
 // --- face patterns ----------------------------------------------------------------------------
 
 // A user pattern of alternating columns with its background: odd columns

@@ -206,13 +206,25 @@ TEST(TilingTextured, WithoutATransformTheIdentityIsUsedAndReleased) {
     EXPECT_FALSE(w.rendition->clip->transform);
 }
 
-TEST(TilingTextured, ShortStripsDrawNothingAndMissingParametersGoToTheHost) {
+// Two points have no triangle but are handed on, converted, so that the 2DI
+// record can draw them as the strip's edge: (10, 10) and (20, 10) less the
+// origin (-3, 9) are (13, 1) and (23, 1). Fewer draw nothing.
+TEST(TilingTextured, TwoPointStripsAreHandedOnShorterOnesDrawNothingAndMissingParametersGoToTheHost) {
     Front_Window w({.origin = {-3, 9}, .tiling = true});
     Spy::install(w);
     const QK_Parameter params[3] = {};
     call(w, 2, kCrossing, nullptr, params, 1, nullptr, nullptr);
+    ASSERT_EQ(Spy::calls.size(), 1u);
+    ASSERT_EQ(Spy::calls[0].points.size(), 2u);
+    EXPECT_EQ(Spy::calls[0].points[0].x, 13);
+    EXPECT_EQ(Spy::calls[0].points[0].y, 1);
+    EXPECT_EQ(Spy::calls[0].points[1].x, 23);
+    EXPECT_EQ(Spy::calls[0].points[1].y, 1);
+    Spy::calls.clear();
+    for (const int count : {1, 0, -4}) call(w, count, kCrossing, nullptr, params, 1, nullptr, nullptr);
     call(w, -4, nullptr, nullptr, nullptr, 0, nullptr, nullptr);
     EXPECT_TRUE(qk::call_log().empty());
+    EXPECT_TRUE(Spy::calls.empty());
     call(w, 3, kCrossing, nullptr, params, 0, nullptr, nullptr);
     call(w, 3, kCrossing, nullptr, nullptr, 1, nullptr, nullptr);
     ASSERT_EQ(qk::call_log().size(), 2u);

@@ -99,7 +99,9 @@ struct Mask_Cursors_Mapped8 {
 // --- pixel rules ---------------------------------------------------------------------------
 // write_accumulators(pixel, channels) draws the primitive; write_background
 // draws the pattern background. The threshold's row is the buffer row, its
-// column the low three bits of the pixel's byte address.
+// column the low three bits of the pixel's byte address. The rules of one
+// index per triangle also tell the index (index_at) and the background, so
+// that Merged can merge them in.
 
 // The triangle's one color dithered per channel: one threshold serves all
 // three channels. (The DCI rasterizer of inside runs uses the four-candidate
@@ -113,9 +115,10 @@ struct Dither_Color {
     static Dither_Color of(const Rec& rec) {
         return {&rec.extra.cube, rec.extra.coordinate, rec.buffer_row, rec.extra.background_index};
     }
-    void write_accumulators(uint8_t* p, const int32_t*) const {
-        *p = dither_per_channel(*cube, coordinate[0], coordinate[1], coordinate[2], dither_threshold_at(row, p));
+    uint8_t index_at(const uint8_t* p, const int32_t*) const {
+        return dither_per_channel(*cube, coordinate[0], coordinate[1], coordinate[2], dither_threshold_at(row, p));
     }
+    void write_accumulators(uint8_t* p, const int32_t* c) const { *p = index_at(p, c); }
     void write_background(uint8_t* p) const { *p = background; }
 };
 
@@ -143,21 +146,25 @@ struct Store_Index {
     static Store_Index of(const Rec& rec) {
         return {rec.extra.index, rec.extra.background_index};
     }
+    uint8_t index_at(const uint8_t*, const int32_t*) const { return index; }
     void write_accumulators(uint8_t* p, const int32_t*) const { *p = index; }
     void write_background(uint8_t* p) const { *p = background; }
 };
 
-// Merge control: both the index and the background go through the palette
-// merge.
-struct Merge_Index {
+// Merge control: the index Rule would store at the pixel, and the
+// background, go through the palette merge instead.
+template <class Rule>
+struct Merged {
     const Raster_Renderer* renderer;
-    uint8_t index, background;
+    Rule rule;
     template <class Rec>
-    static Merge_Index of(const Rec& rec) {
-        return {rec.renderer, rec.extra.index, rec.extra.background_index};
+    static Merged of(const Rec& rec) {
+        return {rec.renderer, Rule::of(rec)};
     }
-    void write_accumulators(uint8_t* p, const int32_t*) const { merge_pixel_mapped8(renderer, p, index); }
-    void write_background(uint8_t* p) const { merge_pixel_mapped8(renderer, p, background); }
+    void write_accumulators(uint8_t* p, const int32_t* c) const {
+        merge_pixel_mapped8(renderer, p, rule.index_at(p, c));
+    }
+    void write_background(uint8_t* p) const { merge_pixel_mapped8(renderer, p, rule.background); }
 };
 
 }  // namespace front_mapped8

@@ -25,11 +25,9 @@ using front_rgb32::too_few_points;
 
 namespace {
 
-// Nothing is drawn without an 8-bit color image (no establish yet, an empty
-// image, or the 32-bit buffer).
-bool has_mapped8_buffer(const Raster_Renderer* r) {
-    return front_rgb32::image_usable(r->Color_Buffer) && r->Color_Buffer->format == QK_IMAGE_MAPPED8;
-}
+// Nothing is drawn without a color image (no establish yet, or an empty
+// image); one of the other format is drawn into a byte a column.
+bool has_mapped8_buffer(const Raster_Renderer* r) { return front_rgb32::image_usable(r->Color_Buffer); }
 
 bool depth_switched_off(QK_Rendition_Arg r) { return (*r)->clip->depth_flag == 0; }
 
@@ -236,7 +234,8 @@ void draw_2d_gouraud_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg ren
 
 // --- 2DI entries without depth ------------------------------------------------------------------------
 // The one-color runs merge under merge control (the DCI rasterizer does), as
-// do the crossing triangles; colorized and gouraud strips never merge.
+// do the crossing triangles; of colorized strips only the crossing triangles
+// merge, of gouraud strips only the near-flat ones the colorized drawer draws.
 
 void draw_2di_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                    const QK_DCI_Point* points) {

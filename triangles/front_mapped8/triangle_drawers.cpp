@@ -1,7 +1,7 @@
 // The single-triangle drawers of the 8-bit front ends: the one walker of
 // drawer_walk.h with the 8-bit row addressing and pixel rules. Depth paths
-// always test less-or-equal and write depth; only the one-color paths
-// without depth merge.
+// always test less-or-equal and write depth; only the one-color and the
+// colorized paths without depth merge.
 #include "triangles/front_mapped8/triangle_drawers.h"
 
 #include "triangles/front_mapped8/drawer_policies.h"
@@ -31,11 +31,11 @@ void draw_pattern(QK_Owner owner, QK_Rendition_Arg rendition, Record<Edge>* rec,
 }
 
 // Merge control (Force Merge Control On, or drawing mode 20) is fixed for
-// the whole triangle.
-template <class Run>
-void with_index_rule(QK_Owner owner, QK_Rendition_Arg rendition, Run&& run) {
-    if (merge_control_in_force(as_raster_renderer(owner), rendition)) run.template operator()<Merge_Index>();
-    else run.template operator()<Store_Index>();
+// the whole triangle: Rule's index is then merged in instead of stored.
+template <class Rule, class Run>
+void with_merge_control(QK_Owner owner, QK_Rendition_Arg rendition, Run&& run) {
+    if (merge_control_in_force(as_raster_renderer(owner), rendition)) run.template operator()<Merged<Rule>>();
+    else run.template operator()<Rule>();
 }
 
 using Plain = Row_Tables_Mapped8<false>;
@@ -48,17 +48,19 @@ using Masked_Z = Mask_Cursors_Mapped8<true>;
 #define FRONT8_DRAWER(name, edge) \
     void name(QK_Owner owner, QK_Rendition_Arg rendition, Record<edge>* rec, const int32_t* origin)
 
-// Colorized crossing triangles are stored unmerged, like the inside runs
-// that the DCI rasterizer draws, so one strip never mixes merged and
-// unmerged triangles.
+// Colorized crossing triangles merge under merge control while the inside
+// runs, which the DCI rasterizer draws, do not: a colorized strip that
+// crosses the clip rectangle mixes merged and stored triangles.
 
 // --- without depth ------------------------------------------------------------------------
 
 FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_mapped8, X_Edge) {
-    draw_solid<No_Depth_Test, Plain, Dither_Color>(owner, rendition, rec, origin);
+    with_merge_control<Dither_Color>(
+        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_mapped8, X_Edge) {
-    draw_pattern<No_Depth_Test, Plain, Dither_Color>(owner, rendition, rec, origin);
+    with_merge_control<Dither_Color>(
+        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_mapped8, Gouraud_Edge_Mapped8) {
     draw_solid<No_Depth_Test, Plain, Dither_Shaded>(owner, rendition, rec, origin);
@@ -67,12 +69,12 @@ FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_mapped8, Gouraud_Edge_Mapped
     draw_pattern<No_Depth_Test, Plain, Dither_Shaded>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_triangle_solid_mapped8, X_Edge) {
-    with_index_rule(owner, rendition,
-                    [&]<class Rule>() { draw_solid<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
+    with_merge_control<Store_Index>(
+        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_triangle_pattern_mapped8, X_Edge) {
-    with_index_rule(owner, rendition,
-                    [&]<class Rule>() { draw_pattern<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
+    with_merge_control<Store_Index>(
+        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
 }
 
 // --- with depth ----------------------------------------------------------------------------
@@ -99,10 +101,12 @@ FRONT8_DRAWER(draw_clipped_triangle_pattern_mapped8_z, Flat_Z_Edge) {
 // --- through the complex-clip mask, without depth -------------------------------------------
 
 FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_masked_mapped8, X_Edge) {
-    draw_solid<No_Depth_Test, Masked, Dither_Color>(owner, rendition, rec, origin);
+    with_merge_control<Dither_Color>(
+        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_masked_mapped8, X_Edge) {
-    draw_pattern<No_Depth_Test, Masked, Dither_Color>(owner, rendition, rec, origin);
+    with_merge_control<Dither_Color>(
+        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_masked_mapped8, Gouraud_Edge_Mapped8) {
     draw_solid<No_Depth_Test, Masked, Dither_Shaded>(owner, rendition, rec, origin);
@@ -111,12 +115,12 @@ FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_masked_mapped8, Gouraud_Edge
     draw_pattern<No_Depth_Test, Masked, Dither_Shaded>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_triangle_solid_masked_mapped8, X_Edge) {
-    with_index_rule(owner, rendition,
-                    [&]<class Rule>() { draw_solid<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
+    with_merge_control<Store_Index>(
+        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_triangle_pattern_masked_mapped8, X_Edge) {
-    with_index_rule(owner, rendition,
-                    [&]<class Rule>() { draw_pattern<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
+    with_merge_control<Store_Index>(
+        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
 }
 
 // --- through the complex-clip mask, with depth ----------------------------------------------

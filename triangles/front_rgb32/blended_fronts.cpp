@@ -35,7 +35,7 @@ void draw_2d_colorized_polytriangle_rgb32_blend(QK_Owner owner, QK_Rendition_Arg
     if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     round_and_draw(owner, rendition, count, points, draw_2di_colorized_polytriangle_rgb32_blend, colors, single);
 }
 
@@ -49,7 +49,7 @@ void draw_2di_colorized_polytriangle_rgb32_blend(QK_Owner owner, QK_Rendition_Ar
         return QN_Standard_Draw_2DI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
     if (mask_applies(renderer, rendition))
         return draw_2di_colorized_polytriangle_masked_rgb32_blend(owner, rendition, count, points, colors, single);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     split_colorized_strip(owner, rendition, count, points, colors, single,
                           {draw_dci_colorized_polytriangle_rgb32_blend, draw_dci_colorized_polytriangle_rgb32_blend},
                           kColorizedDrawers);
@@ -59,7 +59,7 @@ void draw_2di_colorized_polytriangle_masked_rgb32_blend(QK_Owner owner, QK_Rendi
                                                         const QK_DCI_Point* points, const QK_RGB32* colors,
                                                         bool single) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_color_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_for_strip(count)) return;
     if (!has_mask_for_buffer(renderer)) return;
     split_colorized_strip(
         owner, rendition, count, points, colors, single,
@@ -90,7 +90,7 @@ void draw_2d_gouraud_polytriangle_rgb32_blend(QK_Owner owner, QK_Rendition_Arg r
     if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Gouraud_Polytriangle(owner, rendition, count, points, colors);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     round_and_draw(owner, rendition, count, points, draw_2di_gouraud_polytriangle_rgb32_blend, colors);
 }
 
@@ -103,7 +103,7 @@ void draw_2di_gouraud_polytriangle_rgb32_blend(QK_Owner owner, QK_Rendition_Arg 
     if (!has_color_buffer(renderer)) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     split_gouraud_strip<Near_RGBA>(
         owner, rendition, count, points, colors,
         {draw_dci_gouraud_polytriangle_rgb32_blend, draw_dci_gouraud_polytriangle_rgb32_blend}, [&] {
@@ -122,7 +122,7 @@ void draw_2d_colorized_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_A
     if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (depth_switched_off(rendition))
         return draw_2d_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, colors, single);
     round_and_draw(owner, rendition, count, points, draw_2di_colorized_polytriangle_rgb32_z_blend, colors, single);
@@ -136,7 +136,7 @@ void draw_2di_colorized_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_
     if (strip_edges_requested(rendition)) return draw_strip_edges(owner, rendition, count, points, colors, single);
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (depth_switched_off(rendition))
         return draw_2di_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, colors, single);
     if (!has_depth_buffer(renderer)) return;
@@ -151,7 +151,7 @@ void draw_2d_gouraud_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_Arg
     if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Gouraud_Polytriangle(owner, rendition, count, points, colors);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (depth_switched_off(rendition))
         return draw_2d_gouraud_polytriangle_rgb32_blend(owner, rendition, count, points, colors);
     round_and_draw(owner, rendition, count, points, draw_2di_gouraud_polytriangle_rgb32_z_blend, colors);
@@ -164,7 +164,7 @@ void draw_2di_gouraud_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_Ar
     if (strip_edges_requested(rendition)) return draw_strip_edges(owner, rendition, count, points, colors);
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (depth_switched_off(rendition))
         return draw_2di_gouraud_polytriangle_rgb32_blend(owner, rendition, count, points, colors);
     if (!has_depth_buffer(renderer)) return;

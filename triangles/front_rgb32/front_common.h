@@ -63,6 +63,13 @@ inline bool strip_edges_requested(QK_Rendition_Arg r) {
     return ((*r)->mode->advanced_options & QK_ADVANCED_STRIP_EDGES) != 0;
 }
 inline bool depth_switched_off(QK_Rendition_Arg r) { return (*r)->clip->depth_flag == 0; }
+
+// A strip entry draws nothing for fewer than two points (a negative count
+// included), before any array is read. Two points have no triangle, yet a 2D
+// wrapper or a double-precision action still hands them on, so that the 2DI
+// entry can draw them as the strip's edge; the split and the DCI walkers
+// find no triangle in them (those walkers guard three points themselves).
+inline bool too_few_for_strip(int count) { return count < 2; }
 inline QK_RGB32 drawing_color(QK_Rendition_Arg r) { return (*r)->color->color; }
 
 inline constexpr Face_Pattern_Id kSolidPattern = 64;

@@ -45,7 +45,7 @@ void draw_2d_colorized_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendi
         return draw_2d_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, colors, single);
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     round_and_draw(owner, rendition, count, points, draw_2di_colorized_polytriangle_rgb32, colors, single);
 }
 
@@ -57,7 +57,7 @@ void draw_2di_colorized_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rend
         return draw_2di_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, colors, single);
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (mask_applies(renderer, rendition))
         return draw_2di_colorized_polytriangle_masked_rgb32(owner, rendition, count, points, colors, single);
     // Runs reach the DCI worker, which merges under merge control; the
@@ -76,7 +76,7 @@ void draw_2d_gouraud_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg renditi
         return draw_2d_gouraud_polytriangle_rgb32_blend(owner, rendition, count, points, colors);
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Gouraud_Polytriangle(owner, rendition, count, points, colors);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     round_and_draw(owner, rendition, count, points, draw_2di_gouraud_polytriangle_rgb32, colors);
 }
 
@@ -88,7 +88,7 @@ void draw_2di_gouraud_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendit
         return draw_2di_gouraud_polytriangle_rgb32_blend(owner, rendition, count, points, colors);
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (mask_applies(renderer, rendition))
         return draw_2di_gouraud_polytriangle_masked_rgb32(owner, rendition, count, points, colors);
     split_gouraud_strip<Near_RGB>(owner, rendition, count, points, colors,
@@ -126,7 +126,7 @@ void draw_2d_colorized_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg ren
     if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (depth_switched_off(rendition))
         return draw_2d_colorized_polytriangle_rgb32(owner, rendition, count, points, colors, single);
     round_and_draw(owner, rendition, count, points, draw_2di_colorized_polytriangle_rgb32_z, colors, single);
@@ -141,7 +141,7 @@ void draw_2di_colorized_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg re
         return draw_2di_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, colors, single);
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (depth_switched_off(rendition))
         return draw_2di_colorized_polytriangle_rgb32(owner, rendition, count, points, colors, single);
     if (!has_depth_buffer(renderer)) return;
@@ -159,7 +159,7 @@ void draw_2d_gouraud_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendi
     if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Gouraud_Polytriangle(owner, rendition, count, points, colors);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (depth_switched_off(rendition))
         return draw_2d_gouraud_polytriangle_rgb32(owner, rendition, count, points, colors);
     round_and_draw(owner, rendition, count, points, draw_2di_gouraud_polytriangle_rgb32_z, colors);
@@ -174,7 +174,7 @@ void draw_2di_gouraud_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rend
         return draw_2di_gouraud_polytriangle_rgb32_z_blend(owner, rendition, count, points, colors);
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (depth_switched_off(rendition))
         return draw_2di_gouraud_polytriangle_rgb32(owner, rendition, count, points, colors);
     if (!has_depth_buffer(renderer)) return;
@@ -208,7 +208,7 @@ void draw_2di_colorized_polytriangle_masked_rgb32(QK_Owner owner, QK_Rendition_A
                                                   const QK_DCI_Point* points, const QK_RGB32* colors,
                                                   bool single) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_color_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_for_strip(count)) return;
     if (transparency_requested(rendition))
         return draw_2di_colorized_polytriangle_masked_rgb32_blend(owner, rendition, count, points, colors, single);
     if (!has_mask_for_buffer(renderer)) return;
@@ -221,7 +221,7 @@ void draw_2di_colorized_polytriangle_masked_rgb32(QK_Owner owner, QK_Rendition_A
 void draw_2di_gouraud_polytriangle_masked_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                 const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_color_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_for_strip(count)) return;
     if (!has_mask_for_buffer(renderer)) return;
     split_gouraud_strip<Near_RGB>(
         owner, rendition, count, points, colors,
@@ -233,7 +233,7 @@ void draw_2di_colorized_polytriangle_masked_rgb32_z(QK_Owner owner, QK_Rendition
                                                     const QK_DCI_Point* points, const QK_RGB32* colors,
                                                     bool single) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_color_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_for_strip(count)) return;
     if (!has_depth_buffer(renderer) || !has_mask_for_buffer(renderer)) return;
     split_colorized_strip(
         owner, rendition, count, points, colors, single,
@@ -244,7 +244,7 @@ void draw_2di_colorized_polytriangle_masked_rgb32_z(QK_Owner owner, QK_Rendition
 void draw_2di_gouraud_polytriangle_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                   const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_color_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_for_strip(count)) return;
     if (depth_switched_off(rendition))
         return draw_2di_gouraud_polytriangle_masked_rgb32(owner, rendition, count, points, colors);
     if (!has_depth_buffer(renderer) || !has_mask_for_buffer(renderer)) return;

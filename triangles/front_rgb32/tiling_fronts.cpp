@@ -64,7 +64,7 @@ template <class Forward, class Piece, class Prepare = Nothing_To_Prepare>
 void draw_3d_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point_D* points,
                    Forward&& forward, Piece&& piece, Prepare&& prepare = Prepare{}) {
     Raster_Renderer* renderer = as_raster_renderer_mut(owner);
-    if (!has_color_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_for_strip(count)) return;
 
     const int32_t ox = renderer->window_origin_x, oy = renderer->window_origin_y;
     const QK_Int_Rectangle origin_box = {clamp_to_int32(ox - kBoxReach), clamp_to_int32(ox + kBoxReach),
@@ -218,7 +218,7 @@ void rendition_matrix_adjoint(QK_Matrix* matrix, Counted_Handle<QK_Matrix_Data>*
 void draw_3d_textured_polytriangle(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point_D* points,
                                    const QK_RGB32* colors, const QK_Parameter* params, int param_width,
                                    const float* floats, const QK_Vector* normals) {
-    if (too_few_points(count)) return;
+    if (too_few_for_strip(count)) return;
     if (!params || param_width < 1)
         return QN_Standard_Draw_3D_Textured_Polytriangle(owner, rendition, count, points, colors, params,
                                                          param_width, floats, normals);

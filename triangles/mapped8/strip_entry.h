@@ -23,11 +23,10 @@ using strip_walk::ready_to_draw;
 using strip_walk::renderer_of;
 using strip_walk::with_face_path;
 
-// Nothing is drawn without an 8-bit color image (no establish yet, an empty
-// image, or the 32-bit buffer).
-inline bool has_color_buffer(const Raster_Renderer* r) {
-    return image_usable(r->Color_Buffer) && r->Color_Buffer->format == QK_IMAGE_MAPPED8;
-}
+// Nothing is drawn without a color image (no establish yet, or an empty
+// image). One kept by establish of the other format is drawn into a byte a
+// column, which stays inside its rows.
+inline bool has_color_buffer(const Raster_Renderer* r) { return image_usable(r->Color_Buffer); }
 
 inline uint8_t drawing_index(QK_Rendition_Arg r) { return (*r)->color->color_index; }
 

@@ -5,8 +5,6 @@
 // Its quirks against the 32-bit walk, each a policy below or in the walk:
 //   - the narrow span forms (widths 1 and 2 from the edges) hold in the
 //     masked engines too (Narrow_Spans_Solid);
-//   - a span truncates the edges' integer depths to 16 bits before it
-//     re-derives the depth (U16_Depth_Parts);
 //   - the gouraud engine without depth walks its spans in 8.8, the one with
 //     depth in 16.16 (Gouraud_8_8_Shade, Gouraud_16_16_Shade), and their
 //     narrow spans take the edges' full values, not their integer parts;
@@ -74,8 +72,7 @@ template <bool Depth>
 using Masked_Target = strip_walk::Mask_Cursor_Target<Mapped8_Pixels, Depth>;
 
 template <class Shade, class Depth, class Target, class Pattern>
-using Strip_Config = strip_walk::Walk_Config<Shade, Depth, Target, Pattern, strip_walk::Narrow_Spans_Solid,
-                                             strip_walk::U16_Depth_Parts>;
+using Strip_Config = strip_walk::Walk_Config<Shade, Depth, Target, Pattern, strip_walk::Narrow_Spans_Solid>;
 
 // Every engine of this buffer compares the first color with the second and
 // with the third, with depth as without.

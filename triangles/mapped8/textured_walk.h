@@ -4,7 +4,6 @@
 // Against the 32-bit buffer:
 //   - every span, solid or patterned, one pixel wide or many, re-derives its
 //     values from the edges' integer parts (no narrow forms);
-//   - a span takes the edges' integer depths truncated to 16 bits;
 //   - a texel becomes an index: each channel, times its 8.8 cube coordinate,
 //     is dithered into the color cube on its own, all three with the one
 //     threshold of the pixel (buffer row, low bits of its byte address).
@@ -26,7 +25,6 @@ struct Mapped8_Format {
     using Frame = mapped8_strips::Strip_Frame;
     using Target = strip_walk::Row_Table_Target<mapped8_strips::Mapped8_Pixels, true>;
     static constexpr bool narrow_solid_spans = false;
-    static int32_t span_depth_part(int32_t z) { return int32_t(uint16_t(z >> 15)); }
     static bool buffers_ready(const Raster_Renderer* r) {
         return mapped8_strips::has_color_buffer(r) && strip_walk::has_depth_buffer(r);
     }

@@ -1,8 +1,7 @@
 // The 32-bit color buffer's policies for the one triangle-strip walk
 // (triangles/strip_walk.h): its pixel format, its shades and its pixel
-// rules. Its quirks against the 8-bit walk: the narrow span forms hold in
-// the unmasked workers only, and a span reads the edges' integer depths as
-// signed values.
+// rules. Its quirk against the 8-bit walk: the narrow span forms hold in
+// the unmasked workers only.
 #pragma once
 
 #include <algorithm>
@@ -74,8 +73,7 @@ template <bool Depth>
 using Masked_Target = strip_walk::Mask_Cursor_Target<Rgb32_Pixels, Depth>;
 
 template <class Shade, class Depth, class Target, class Pattern>
-using Strip_Config = strip_walk::Walk_Config<Shade, Depth, Target, Pattern, strip_walk::Narrow_Spans_Unmasked_Solid,
-                                             strip_walk::Signed_Depth_Parts>;
+using Strip_Config = strip_walk::Walk_Config<Shade, Depth, Target, Pattern, strip_walk::Narrow_Spans_Unmasked_Solid>;
 
 template <class Cfg, class Rule, class Near, Near_Pairs Pairs>
 using Gouraud_Triangles = strip_walk::Gouraud_Triangles<Strip_Frame, Cfg, Rule, Near, Pairs>;

@@ -8,8 +8,7 @@
 // the shared vertex sort, row addressing and face-pattern bits. What differs
 // between the workers is a Kind: the channels the edges carry and what a
 // fetched texel becomes. What differs between the buffers is a Format: the
-// pixel type and frame, whether narrow solid spans come from the edges and
-// how a span takes the edges' integer depths.
+// pixel type and frame and whether narrow solid spans come from the edges.
 #pragma once
 
 #include <bit>
@@ -235,12 +234,11 @@ inline int32_t texel_part(int32_t value) { return int32_t(uint32_t(value) >> 16)
 inline uint16_t depth_part(int32_t value) { return uint16_t(uint32_t(value) >> 15); }
 
 // The 32-bit buffer: solid spans of one or two pixels take their values
-// from the edges, and a span takes the edges' integer depths as they are.
+// from the edges.
 struct Rgb32_Format {
     using Frame = Strip_Frame;
     using Target = strip_walk::Row_Table_Target<rgb32_strips::Rgb32_Pixels, true>;
     static constexpr bool narrow_solid_spans = true;
-    static int32_t span_depth_part(int32_t z) { return z >> 15; }
     static bool buffers_ready(const Raster_Renderer* r) {
         return rgb32_strips::has_color_buffer(r) && rgb32_strips::has_depth_buffer(r);
     }
@@ -280,7 +278,7 @@ inline void general_span(const typename Format::Frame& f, const Kind& kind, cons
                          const Edge<Kind>& r) {
     using Target = typename Format::Target;
     constexpr int slots = Edge<Kind>::slots;
-    const int32_t zl = Format::span_depth_part(l.z.value), zr = Format::span_depth_part(r.z.value);
+    const int32_t zl = strip_walk::span_depth_part(l.z.value), zr = strip_walk::span_depth_part(r.z.value);
     int32_t z = fixed_17_15_start(zl);
     const int32_t z_step = dda_step_for(wrap_sub(zr, zl), width, 15);
     const int32_t ul = texel_part(l.u.value), ur = texel_part(r.u.value);
