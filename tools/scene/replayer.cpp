@@ -87,6 +87,12 @@ uint8_t Replayer::closest_index(QK_RGB32 color) {
 void Replayer::run(const Command& command) {
     qk::Host_Window& w = *window_;
     QK_Renderer_Options& o = w.options();
+    auto counted = [&](auto&& action) {
+        const std::size_t logged = qk::call_log().size();
+        action();
+        ++action_calls_;
+        if (qk::call_log().size() != logged) ++standard_calls_;
+    };
     std::visit(
         Overloaded{
             [&](const Set_Window_Size& c) {
@@ -161,11 +167,11 @@ void Replayer::run(const Command& command) {
             [&](const Set_User_Pattern& c) { set_user_pattern(c); },
             [&](const Set_Lighting& c) { set_lighting(c); },
             [&](const Set_Material& c) { set_material(command, c); },
-            [&](const Primitive& c) { call(command, c); },
-            [&](const Dot& c) { call(c); },
-            [&](const Image_Write& c) { call(command, c); },
-            [&](const Read_Back& c) { call(c); },
-            [&](const Rendition_Only& c) { call(c); },
+            [&](const Primitive& c) { counted([&] { call(command, c); }); },
+            [&](const Dot& c) { counted([&] { call(c); }); },
+            [&](const Image_Write& c) { counted([&] { call(command, c); }); },
+            [&](const Read_Back& c) { counted([&] { call(c); }); },
+            [&](const Rendition_Only& c) { counted([&] { call(c); }); },
         },
         command.body);
 }
