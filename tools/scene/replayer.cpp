@@ -31,6 +31,13 @@ void call_record(const QK_Renderer_Data* renderer, int record, Args&&... args) {
 
 Location column_of(const Command& c, int column) { return {c.where.file, c.where.line, column}; }
 
+// The log also holds the host's helpers the driver calls on its way (the
+// pre-clip functions), which draw nothing by design; the fill's standard
+// content ends in QN_Span_DC_Rectangle, logged as a plain host call.
+bool reaches_standard_action(const qk::Logged_Call& call) {
+    return call.record >= 0 || call.function == "QN_Span_DC_Rectangle";
+}
+
 }  // namespace
 
 Replayer::Replayer(qk::QN_Renderer_Function entry, int32_t width, int32_t height)
@@ -91,7 +98,12 @@ void Replayer::run(const Command& command) {
         const std::size_t logged = qk::call_log().size();
         action();
         ++action_calls_;
-        if (qk::call_log().size() != logged) ++standard_calls_;
+        const std::vector<qk::Logged_Call>& log = qk::call_log();
+        for (std::size_t i = logged; i < log.size(); ++i)
+            if (reaches_standard_action(log[i])) {
+                ++standard_calls_;
+                break;
+            }
     };
     std::visit(
         Overloaded{

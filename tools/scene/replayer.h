@@ -46,7 +46,7 @@ public:
     const std::vector<std::string>& warnings() const { return warnings_; }
 
     // Action record calls the scene made so far, and how many of them
-    // reached a host's standard action (the call log grew during the call).
+    // reached a host's standard action (or the fill's QN_Span_DC_Rectangle).
     int action_calls() const { return action_calls_; }
     int calls_reaching_standard_actions() const { return standard_calls_; }
 
