@@ -193,6 +193,28 @@ void expect_nothing_outside(const scene::Rgba_Image& image, int x0, int x1, int 
 
 constexpr Rgb kBlack = {0, 0, 0};
 
+// Runs `check` on the family's scene of each pixel format (FAMILY-rgb32 and
+// FAMILY-mapped8), after checking the image's size.
+template <class Check>
+void for_both_formats(const std::string& family, int width, int height, Check check) {
+    for (const bool rgb32 : {true, false}) {
+        const std::string name = family + (rgb32 ? "-rgb32" : "-mapped8") + ".expected.png";
+        SCOPED_TRACE(name);
+        const scene::Rgba_Image image = load(name);
+        ASSERT_EQ(image.width, width);
+        ASSERT_EQ(image.height, height);
+        check(image, rgb32);
+    }
+}
+
+// How many pixels of the inclusive rectangle hold `color`.
+int count(const scene::Rgba_Image& image, int x0, int x1, int y0, int y1, Rgb color) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += pixel(image, x, y) == color;
+    return n;
+}
+
 TEST(SceneGolden, EightBitStripsDitherTheirPatternsAndMerge) {
     const scene::Rgba_Image image = load("strips-mapped8.expected.png");
     ASSERT_EQ(image.width, 48);
@@ -201,25 +223,13 @@ TEST(SceneGolden, EightBitStripsDitherTheirPatternsAndMerge) {
     // the lower level is drawn where the threshold lies below 65535 - 32768:
     // 32 of the 64 entries of the 8 x 8 matrix. Any 8 x 8 block of pixels
     // meets each entry once.
-    int lower = 0, upper = 0;
-    for (int y = 1; y <= 8; ++y)
-        for (int x = 1; x <= 8; ++x) {
-            const Rgb p = pixel(image, x, y);
-            lower += p == Rgb{102, 102, 102};
-            upper += p == Rgb{153, 153, 153};
-        }
-    EXPECT_EQ(lower, 32);
-    EXPECT_EQ(upper, 32);
+    EXPECT_EQ(count(image, 1, 8, 1, 8, {102, 102, 102}), 32);
+    EXPECT_EQ(count(image, 1, 8, 1, 8, {153, 153, 153}), 32);
     // Red 255 is a cube level: no dither at the gouraud strip's left edge.
     EXPECT_EQ(pixel(image, 13, 1), (Rgb{255, 0, 0}));
     // Pattern 7: the foreground and the filled background only, both seen.
-    int foreground = 0, background = 0;
-    for (int y = 1; y <= 10; ++y)
-        for (int x = 25; x <= 34; ++x) {
-            const Rgb p = pixel(image, x, y);
-            foreground += p == Rgb{255, 255, 0};
-            background += p == Rgb{0, 0, 255};
-        }
+    const int foreground = count(image, 25, 34, 1, 10, {255, 255, 0});
+    const int background = count(image, 25, 34, 1, 10, {0, 0, 255});
     EXPECT_GT(foreground, 0);
     EXPECT_GT(background, 0);
     EXPECT_EQ(foreground + background, 100);
@@ -245,45 +255,45 @@ TEST(SceneGolden, EightBitStripsDitherTheirPatternsAndMerge) {
 }
 
 TEST(SceneGolden, StripsCrossingTheClipStayInsideItInBothFormats) {
-    for (const char* name : {"clipped-strips-rgb32.expected.png", "clipped-strips-mapped8.expected.png"}) {
-        SCOPED_TRACE(name);
-        const scene::Rgba_Image image = load(name);
-        ASSERT_EQ(image.width, 48);
-        ASSERT_EQ(image.height, 32);
-        const bool rgb32 = std::string(name).find("rgb32") != std::string::npos;
+    for_both_formats("clipped-strips", 48, 32, [](const scene::Rgba_Image& image, bool rgb32) {
         const Rgb window = pixel(image, 0, 0);
-        if (rgb32) EXPECT_EQ(window, (Rgb{20, 20, 20}));
+        if (rgb32) {
+            EXPECT_EQ(window, (Rgb{20, 20, 20}));
+        }
         expect_nothing_outside(image, 4, 43, 4, 27, window);
         // The flat strip from (-10,-6) to (16,14), cut at the clip's corner:
         // columns 4 to 15, rows 4 to 13, where the colorized strip (from row
         // 8 and column 10 on) does not cover it.
         const Rgb flat = pixel(image, 4, 4);
-        if (rgb32) EXPECT_EQ(flat, (Rgb{240, 200, 40}));
+        if (rgb32) {
+            EXPECT_EQ(flat, (Rgb{240, 200, 40}));
+        }
         for (int y = 4; y <= 13; ++y)
             for (int x = 4; x <= 15; ++x)
-                if (y <= 7 || x <= 9) EXPECT_EQ(pixel(image, x, y), flat) << "device (" << x << ", " << y << ")";
+                if (y <= 7 || x <= 9) {
+                    EXPECT_EQ(pixel(image, x, y), flat) << "device (" << x << ", " << y << ")";
+                }
         EXPECT_EQ(pixel(image, 16, 5), window);
         // Depth 100 wins over 500 where the colorized strip lies over the flat one.
-        if (rgb32) EXPECT_EQ(pixel(image, 11, 9), (Rgb{40, 200, 40}));
+        if (rgb32) {
+            EXPECT_EQ(pixel(image, 11, 9), (Rgb{40, 200, 40}));
+        }
         EXPECT_NE(pixel(image, 11, 9), flat);
         // The second colorized triangle reaches the clip's last column, 43.
         EXPECT_NE(pixel(image, 43, 15), window);
-        if (rgb32) EXPECT_EQ(pixel(image, 43, 15), (Rgb{200, 40, 200}));
+        if (rgb32) {
+            EXPECT_EQ(pixel(image, 43, 15), (Rgb{200, 40, 200}));
+        }
         // The gouraud strip starts red at its left edge and stops at the
         // clip's top and right edges.
         EXPECT_EQ(pixel(image, 30, 18), (Rgb{255, 0, 0}));
         EXPECT_NE(pixel(image, 43, 27), window);
         EXPECT_EQ(pixel(image, 29, 20), window);
-    }
+    });
 }
 
 TEST(SceneGolden, PolylinesClipHideBehindDepthAndFollowTheMaskInBothFormats) {
-    for (const char* name : {"polylines-rgb32.expected.png", "polylines-mapped8.expected.png"}) {
-        SCOPED_TRACE(name);
-        const scene::Rgba_Image image = load(name);
-        ASSERT_EQ(image.width, 48);
-        ASSERT_EQ(image.height, 32);
-        const bool rgb32 = std::string(name).find("rgb32") != std::string::npos;
+    for_both_formats("polylines", 48, 32, [](const scene::Rgba_Image& image, bool rgb32) {
         const Rgb white = {255, 255, 255}, red = {255, 0, 0}, green = {0, 255, 0};
         expect_nothing_outside(image, 2, 45, 2, 29, kBlack);
         // The flat DCI polyline (2,2) (20,2) (20,12), its last point included.
@@ -293,12 +303,16 @@ TEST(SceneGolden, PolylinesClipHideBehindDepthAndFollowTheMaskInBothFormats) {
         // of the strip (depth 500 over 1000).
         for (int x = 2; x <= 43; ++x) EXPECT_EQ(pixel(image, x, 14), red) << x;
         for (int y = 15; y <= 28; ++y)
-            if (y != 25) EXPECT_EQ(pixel(image, 44, y), green) << y;  // the gouraud 2DI line drawn later crosses row 25
+            if (y != 25) {  // the gouraud 2DI line drawn later crosses row 25
+                EXPECT_EQ(pixel(image, 44, y), green) << y;
+            }
         // The flat 2DI line from (20,-4) to (36,40) at depth 2000 shows below
         // the strip and is hidden behind it (column 30 and 31 near its top).
         EXPECT_EQ(pixel(image, 29, 22), white);
         const Rgb strip = pixel(image, 40, 20);
-        if (rgb32) EXPECT_EQ(strip, (Rgb{60, 60, 60}));
+        if (rgb32) {
+            EXPECT_EQ(strip, (Rgb{60, 60, 60}));
+        }
         EXPECT_EQ(pixel(image, 30, 25), strip);
         EXPECT_EQ(pixel(image, 31, 27), strip);
         // Through the ring (4..16 without 8..12, by pixel centres): the
@@ -312,7 +326,7 @@ TEST(SceneGolden, PolylinesClipHideBehindDepthAndFollowTheMaskInBothFormats) {
             const bool drawn = (y >= 17 && y <= 19) || (y >= 24 && y <= 27);
             EXPECT_EQ(pixel(image, 10, y), drawn ? white : kBlack) << y;
         }
-    }
+    });
 }
 
 // Even-odd inside test of one closed contour (a crossing count to the right).
@@ -436,7 +450,9 @@ TEST(SceneGolden, TexturedStripsShowTheirCheckerboardInBothFormats) {
             const int bottom = left == 2 ? 2 : 10;
             const Rgb a = pixel(image, left + 4, bottom + 4), b = pixel(image, left + 12, bottom + 4);
             EXPECT_TRUE((a == white && b == gray) || (a == gray && b == white));
-            if (left == 2) EXPECT_EQ(pixel(image, left + 12, bottom + 12), a);
+            if (left == 2) {
+                EXPECT_EQ(pixel(image, left + 12, bottom + 12), a);
+            }
             EXPECT_EQ(pixel(image, left + 4, bottom + 12 > 21 ? 21 : bottom + 12), b);
         }
         // Modulated by red on the left, blue on the right: never green.
