@@ -1,11 +1,23 @@
-// Contour sets: storage, projection, ear-clipping triangulation, polygon
-// ranking and the shifted copies that renditions hand out.
+// Contour sets: storage, projection, triangulation (by the GLU tessellator),
+// polygon ranking and the shifted copies that renditions hand out.
 #include <cmath>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <utility>
 #include <vector>
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#endif
+#include <GL/glu.h>
+#ifndef CALLBACK
+#define CALLBACK
+#endif
 
 #include "internal.h"
 
@@ -64,89 +76,120 @@ P2 project(const QK_Point& p, int axis) {
 
 double cross(P2 a, P2 b, P2 c) { return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x); }
 
-double signed_area(const std::vector<P2>& p) {
-    double s = 0;
-    for (std::size_t i = 0, n = p.size(); i < n; ++i) {
-        const P2& a = p[i];
-        const P2& b = p[(i + 1) % n];
-        s += a.x * b.y - b.x * a.y;
-    }
-    return s / 2;
-}
-
-// Point p inside or on the triangle a, b, c (of orientation sign s).
-bool in_triangle(P2 p, P2 a, P2 b, P2 c, double s) {
-    double d1 = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) * s;
-    double d2 = ((c.x - b.x) * (p.y - b.y) - (c.y - b.y) * (p.x - b.x)) * s;
-    double d3 = ((a.x - c.x) * (p.y - c.y) - (a.y - c.y) * (p.x - c.x)) * s;
-    return d1 >= 0 && d2 >= 0 && d3 >= 0;
-}
-
 bool same(P2 a, P2 b) { return a.x == b.x && a.y == b.y; }
 
-void clip_ears(const std::vector<QK_Point>& contour, int axis, QK_Triangle_Callback emit, void* context) {
-    // Working list without consecutive duplicates (and without a closing point).
-    std::vector<int> idx;
-    std::vector<P2> p2(contour.size());
-    for (std::size_t i = 0; i < contour.size(); ++i) p2[i] = project(contour[i], axis);
-    for (int i = 0; i < int(contour.size()); ++i) {
-        if (!idx.empty() && same(p2[std::size_t(idx.back())], p2[std::size_t(i)])) continue;
-        idx.push_back(i);
-    }
-    while (idx.size() > 1 && same(p2[std::size_t(idx.front())], p2[std::size_t(idx.back())])) idx.pop_back();
-    if (idx.size() < 3) return;
+// --- triangulation by the GLU tessellator --------------------------------------
+// The tessellator fills what the even-odd rule fills, the rule the complex
+// clip's mask reads contours by, so self-intersecting and nested contours
+// come out as the mask would show them. Triangles are collected and handed
+// to the caller only after the tessellator is gone: the caller's callback
+// may throw, and no exception may cross the tessellator's C frames.
+struct Tessellation {
+    int axis = 2;
+    std::deque<QK_Point> points;  // stable addresses: the tessellator keeps pointers
+    std::vector<const QK_Point*> corners;
+    bool failed = false;
+};
 
-    std::vector<P2> ring;
-    for (int i : idx) ring.push_back(p2[std::size_t(i)]);
-    double area = signed_area(ring);
-    if (area == 0) return;
-    double s = area > 0 ? 1.0 : -1.0;
+void CALLBACK on_begin(GLenum, void*) {}
+// Registering an edge-flag callback makes the tessellator give independent
+// triangles only, never fans or strips.
+void CALLBACK on_edge_flag(GLboolean, void*) {}
 
-    while (idx.size() > 3) {
-        std::size_t m = idx.size();
-        bool removed = false;
-        // Collinear vertices first: removing one changes no area.
-        for (std::size_t k = 0; k < m && !removed; ++k) {
-            P2 a = p2[std::size_t(idx[(k + m - 1) % m])], b = p2[std::size_t(idx[k])], c = p2[std::size_t(idx[(k + 1) % m])];
-            if (cross(a, b, c) == 0) {
-                idx.erase(idx.begin() + std::ptrdiff_t(k));
-                removed = true;
-            }
-        }
-        if (removed) continue;
-        for (std::size_t k = 0; k < m && !removed; ++k) {
-            std::size_t kp = (k + m - 1) % m, kn = (k + 1) % m;
-            P2 a = p2[std::size_t(idx[kp])], b = p2[std::size_t(idx[k])], c = p2[std::size_t(idx[kn])];
-            if (cross(a, b, c) * s <= 0) continue;  // reflex
-            bool ear = true;
-            for (std::size_t j = 0; j < m && ear; ++j) {
-                if (j == k || j == kp || j == kn) continue;
-                P2 q = p2[std::size_t(idx[j])];
-                if (same(q, a) || same(q, b) || same(q, c)) continue;
-                if (in_triangle(q, a, b, c, s)) ear = false;
-            }
-            if (!ear) continue;
-            emit(contour[std::size_t(idx[kp])], contour[std::size_t(idx[k])], contour[std::size_t(idx[kn])], context);
-            idx.erase(idx.begin() + std::ptrdiff_t(k));
-            removed = true;
-        }
-        if (removed) continue;
-        // No ear (a self-intersecting contour): cut the first convex vertex,
-        // else drop a vertex, so that the loop always ends.
-        for (std::size_t k = 0; k < m && !removed; ++k) {
-            std::size_t kp = (k + m - 1) % m, kn = (k + 1) % m;
-            P2 a = p2[std::size_t(idx[kp])], b = p2[std::size_t(idx[k])], c = p2[std::size_t(idx[kn])];
-            if (cross(a, b, c) * s > 0) {
-                emit(contour[std::size_t(idx[kp])], contour[std::size_t(idx[k])], contour[std::size_t(idx[kn])], context);
-                idx.erase(idx.begin() + std::ptrdiff_t(k));
-                removed = true;
-            }
-        }
-        if (!removed) idx.erase(idx.begin());
+void CALLBACK on_vertex(void* vertex, void* data) {
+    auto* t = static_cast<Tessellation*>(data);
+    try {
+        t->corners.push_back(static_cast<const QK_Point*>(vertex));
+    } catch (...) {
+        t->failed = true;
     }
-    P2 a = p2[std::size_t(idx[0])], b = p2[std::size_t(idx[1])], c = p2[std::size_t(idx[2])];
-    if (cross(a, b, c) != 0)
-        emit(contour[std::size_t(idx[0])], contour[std::size_t(idx[1])], contour[std::size_t(idx[2])], context);
+}
+
+// A new vertex where edges cross: the tessellator's position in the plane,
+// the dropped coordinate (a depth, for the usual z projection) weighted from
+// the vertices it was made from.
+void CALLBACK on_combine(GLdouble coords[3], void* from[4], GLfloat weight[4], void** out, void* data) {
+    auto* t = static_cast<Tessellation*>(data);
+    double dropped = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!from[i]) continue;
+        const QK_Point& p = *static_cast<const QK_Point*>(from[i]);
+        dropped += double(weight[i]) * (t->axis == 0 ? p.x : t->axis == 1 ? p.y : p.z);
+    }
+    QK_Point q;
+    const float a = float(coords[0]), b = float(coords[1]), c = float(dropped);
+    switch (t->axis) {
+        case 0: q = {c, a, b}; break;
+        case 1: q = {b, c, a}; break;
+        default: q = {a, b, c}; break;
+    }
+    try {
+        t->points.push_back(q);
+        *out = &t->points.back();
+    } catch (...) {
+        t->failed = true;
+        *out = from[0];
+    }
+}
+
+void CALLBACK on_error(GLenum, void* data) { static_cast<Tessellation*>(data)->failed = true; }
+
+template <class F>
+auto glu_callback(F* f) {
+    return reinterpret_cast<void(CALLBACK*)()>(f);
+}
+
+// A tessellator that is deleted on every path.
+struct Tessellator {
+    GLUtesselator* tess = gluNewTess();
+    ~Tessellator() {
+        if (tess) gluDeleteTess(tess);
+    }
+};
+
+void tessellate(const std::vector<std::vector<QK_Point>>& contours, int axis, QK_Triangle_Callback emit,
+                void* context) {
+    Tessellation t;
+    t.axis = axis;
+    // Every contour's points first, so that their addresses stay put.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;  // first point, count of each usable contour
+    for (const auto& c : contours) {
+        bool finite = true;
+        for (const QK_Point& p : c) {
+            const P2 q = project(p, axis);
+            finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
+        }
+        // A contour with a point at no finite place bounds no area.
+        if (!finite || c.size() < 3) continue;
+        runs.emplace_back(t.points.size(), c.size());
+        t.points.insert(t.points.end(), c.begin(), c.end());
+    }
+    if (runs.empty()) return;
+    {
+        Tessellator tessellator;
+        GLUtesselator* tess = tessellator.tess;
+        if (!tess) return;
+        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+        gluTessNormal(tess, 0, 0, 1);
+        gluTessCallback(tess, GLU_TESS_BEGIN_DATA, glu_callback(&on_begin));
+        gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, glu_callback(&on_edge_flag));
+        gluTessCallback(tess, GLU_TESS_VERTEX_DATA, glu_callback(&on_vertex));
+        gluTessCallback(tess, GLU_TESS_COMBINE_DATA, glu_callback(&on_combine));
+        gluTessCallback(tess, GLU_TESS_ERROR_DATA, glu_callback(&on_error));
+        gluTessBeginPolygon(tess, &t);
+        for (const auto& [first, count] : runs) {
+            gluTessBeginContour(tess);
+            for (std::size_t i = first; i < first + count; ++i) {
+                const P2 q = project(t.points[i], axis);
+                GLdouble xyz[3] = {q.x, q.y, 0};
+                gluTessVertex(tess, xyz, &t.points[i]);
+            }
+            gluTessEndContour(tess);
+        }
+        gluTessEndPolygon(tess);
+    }
+    if (t.failed) return;
+    for (std::size_t i = 0; i + 2 < t.corners.size(); i += 3) emit(*t.corners[i], *t.corners[i + 1], *t.corners[i + 2], context);
 }
 
 }  // namespace
@@ -174,7 +217,7 @@ void QK_Contour_Set_Data::triangulate(QK_Triangle_Callback emit, void* context) 
         }
         axis = (nx == 0 && ny == 0 && nz == 0) ? 2 : dominant_axis(nx, ny, nz);
     }
-    for (const auto& c : storage_->contours) clip_ears(c, axis, emit, context);
+    tessellate(storage_->contours, axis, emit, context);
 }
 
 QK_Contour_Set::QK_Contour_Set(int32_t count, const QK_Point* points, bool closed) {

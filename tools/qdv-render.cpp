@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
@@ -17,6 +18,7 @@
 #include "scene/compare.h"
 #include "scene/demo_scene.h"
 #include "scene/parser.h"
+#include "scene/png_codec.h"
 #include "scene/png_io.h"
 #include "scene/replayer.h"
 
@@ -41,7 +43,10 @@ blending) is rendered to demo.png.
 
 Options:
   -o, --output FILE     write the window to FILE (default: SCENE's name with
-                        .png, in the current directory; demo.png for the demo)
+                        .png, in the current directory; scene.png for -;
+                        demo.png for the demo). FILE must not be an input of
+                        the run (the scene, a texture or image it reads, an
+                        expected image) nor the --depth file.
       --depth FILE      also write the depth buffer as a 16-bit grayscale PNG
                         (read back through action record 103; all 65535, with
                         a warning, when there is no depth buffer or record 103
@@ -51,18 +56,25 @@ Options:
       --log             print the host's call log: every standard action that
                         was called, with its arguments
       --compare FILE    compare the window with the PNG FILE, pixel by pixel
-                        (red, green and blue), instead of writing it
+                        (red, green and blue); the window is then written
+                        only when -o names a file
       --compare-depth FILE
                         compare the depth image with the 16-bit grayscale PNG
                         FILE
       --check           only parse the scene and report its errors
       --print-demo      print the built-in demo scene and exit
+  -q, --quiet           print no summary line
   -h, --help            print this help and exit
 
 Exit status: 0 when done (and every comparison matched), 1 when a comparison
 found differences, 2 for bad input: an error in the scene (reported as
 file:line:column: message), a missing or unreadable file, a bad command line,
 or a driver that cannot be loaded. After an error no PNG is written.
+
+After a run one line on standard error says what was written, the window
+size, how many action records the scene called and how many of those calls
+reached the host's standard action, which draws nothing in this host
+(--log lists them).
 )";
 
 struct Arguments {
@@ -75,6 +87,7 @@ struct Arguments {
     std::string compare_depth;
     bool log = false;
     bool check = false;
+    bool quiet = false;
 };
 
 int usage_error(const std::string& message) {
@@ -96,6 +109,58 @@ std::string program_directory() {
 #endif
     const std::size_t slash = p.find_last_of("/\\");
     return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+// Whether two paths name one file: the same existing file, or the same
+// place once made absolute and normalized (for files not written yet).
+bool same_file(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec) && !ec) return true;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    if (ec) return false;
+    const fs::path pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !ec && pa == pb;
+}
+
+struct Input_File {
+    std::string path;
+    std::string what;  // "the scene", "the texture of x.scene:3", ...
+};
+
+// Every file the run reads: a PNG output over one of them would be read
+// back as an input by the next run.
+std::vector<Input_File> inputs_of(const Arguments& a, const scene::Scene& parsed) {
+    std::vector<Input_File> inputs;
+    if (a.has_scene && a.scene != "-") inputs.push_back({a.scene, "the scene"});
+    if (!a.compare.empty()) inputs.push_back({a.compare, "the expected image of --compare"});
+    if (!a.compare_depth.empty()) inputs.push_back({a.compare_depth, "the expected image of --compare-depth"});
+    for (const scene::Command& c : parsed.commands) {
+        const std::string where = c.where.file + ":" + std::to_string(c.where.line);
+        if (const auto* m = std::get_if<scene::Set_Material>(&c.body); m && m->source == scene::Texture_Source::Png_File)
+            inputs.push_back({m->path, "the texture read at " + where});
+        if (const auto* w = std::get_if<scene::Image_Write>(&c.body); w && !w->png_path.empty())
+            inputs.push_back({w->png_path, "the image read at " + where});
+    }
+    return inputs;
+}
+
+// An empty string when the outputs are safe to write, else why not.
+std::string refuse_outputs(const Arguments& a, const scene::Scene& parsed) {
+    const std::vector<Input_File> inputs = inputs_of(a, parsed);
+    const struct {
+        const std::string& path;
+        const char* option;
+    } outputs[] = {{a.output, "-o"}, {a.depth, "--depth"}};
+    for (const auto& out : outputs) {
+        if (out.path.empty()) continue;
+        for (const Input_File& in : inputs)
+            if (same_file(out.path, in.path))
+                return "will not write " + out.path + ": it is " + in.what + "; name another file with " + out.option;
+    }
+    if (!a.output.empty() && !a.depth.empty() && same_file(a.output, a.depth))
+        return "will not write " + a.output + " as both the window and the depth image; name two files";
+    return "";
 }
 
 std::string default_output(const std::string& scene) {
@@ -137,6 +202,8 @@ int run(int argc, char** argv) {
             a.log = true;
         } else if (arg == "--check") {
             a.check = true;
+        } else if (arg == "-q" || arg == "--quiet") {
+            a.quiet = true;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return usage_error("unknown option '" + arg + "'");
         } else if (a.has_scene) {
@@ -158,6 +225,10 @@ int run(int argc, char** argv) {
 
     const bool comparing = !a.compare.empty() || !a.compare_depth.empty();
     if (a.output.empty() && !comparing) a.output = a.has_scene ? default_output(a.scene) : "demo.png";
+    if (const std::string refused = refuse_outputs(a, parsed); !refused.empty()) {
+        std::cerr << "qdv-render: " << refused << '\n';
+        return kExitBadInput;
+    }
 
     // Expected images are read first: a missing one is bad input, found
     // before anything is drawn.
@@ -182,6 +253,7 @@ int run(int argc, char** argv) {
 
     scene::Rgba_Image image;
     scene::Gray16_Image depth;
+    int action_calls = 0, standard_calls = 0;
     const bool want_depth = !a.depth.empty() || !a.compare_depth.empty();
     try {
         qk::clear_call_log();
@@ -189,6 +261,9 @@ int run(int argc, char** argv) {
         replayer.run(parsed);
         replayer.finish();
         image = replayer.displayed_image();
+        // Counted before the depth image is read back: that call is the tool's.
+        action_calls = replayer.action_calls();
+        standard_calls = replayer.calls_reaching_standard_actions();
         if (a.log) scene::print_call_log(std::cout);
         if (want_depth) depth = replayer.depth_image();
         for (const std::string& w : replayer.warnings()) std::cerr << "qdv-render: warning: " << w << '\n';
@@ -220,8 +295,18 @@ int run(int argc, char** argv) {
     }
     if (!a.depth.empty() && !scene::write_png_gray16(a.depth, depth, &error)) {
         std::cerr << "qdv-render: " << error << '\n';
-        if (!a.output.empty()) std::remove(a.output.c_str());
+        if (!a.output.empty()) scene::png_codec::remove_partial_file(a.output);
         return kExitBadInput;
+    }
+    if (!a.quiet) {
+        std::string written;
+        for (const std::string* file : {&a.output, &a.depth})
+            if (!file->empty()) written += (written.empty() ? "wrote " : " and ") + *file;
+        if (written.empty()) written = "wrote no image";
+        std::cerr << "qdv-render: " << written << "; window " << image.width << " x " << image.height << "; "
+                  << action_calls << (action_calls == 1 ? " action call, " : " action calls, ") << standard_calls
+                  << " to the host's standard action"
+                  << (standard_calls > 0 ? " (which draws nothing here; --log lists those calls)" : "") << '\n';
     }
     return status;
 }

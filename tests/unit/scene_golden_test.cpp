@@ -247,4 +247,324 @@ TEST(SceneGolden, AWindowAwayFromTheOriginShowsEachPrimitiveWhereItWasDrawn) {
     p.expect_matches(load("origin-rgb32.expected.png"));
 }
 
+// --- the gallery: one scene per family ---------------------------------------------------
+
+// A pixel of a displayed image, by device coordinates (y grows upward).
+Rgb pixel(const scene::Rgba_Image& image, int x, int y) {
+    const uint8_t* p = &image.rgba[std::size_t((image.height - 1 - y) * image.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+bool in_box(int x, int y, int x0, int x1, int y0, int y1) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+
+// Every pixel outside the inclusive rectangle holds `background`.
+void expect_nothing_outside(const scene::Rgba_Image& image, int x0, int x1, int y0, int y1, Rgb background) {
+    int wrong = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (!in_box(x, y, x0, x1, y0, y1) && pixel(image, x, y) != background && ++wrong <= 5)
+                ADD_FAILURE() << "device (" << x << ", " << y << ") drawn outside the clip rectangle";
+    EXPECT_EQ(wrong, 0);
+}
+
+constexpr Rgb kBlack = {0, 0, 0};
+
+// Runs `check` on the family's scene of each pixel format (FAMILY-rgb32 and
+// FAMILY-mapped8), after checking the image's size.
+template <class Check>
+void for_both_formats(const std::string& family, int width, int height, Check check) {
+    for (const bool rgb32 : {true, false}) {
+        const std::string name = family + (rgb32 ? "-rgb32" : "-mapped8") + ".expected.png";
+        SCOPED_TRACE(name);
+        const scene::Rgba_Image image = load(name);
+        ASSERT_EQ(image.width, width);
+        ASSERT_EQ(image.height, height);
+        check(image, rgb32);
+    }
+}
+
+// How many pixels of the inclusive rectangle hold `color`.
+int count(const scene::Rgba_Image& image, int x0, int x1, int y0, int y1, Rgb color) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += pixel(image, x, y) == color;
+    return n;
+}
+
+TEST(SceneGolden, EightBitStripsDitherTheirPatternsAndMerge) {
+    const scene::Rgba_Image image = load("strips-mapped8.expected.png");
+    ASSERT_EQ(image.width, 48);
+    ASSERT_EQ(image.height, 24);
+    // Gray 128 on the 6-level cube: level 2 (102) with fraction one half, so
+    // the lower level is drawn where the threshold lies below 65535 - 32768:
+    // 32 of the 64 entries of the 8 x 8 matrix. Any 8 x 8 block of pixels
+    // meets each entry once.
+    EXPECT_EQ(count(image, 1, 8, 1, 8, {102, 102, 102}), 32);
+    EXPECT_EQ(count(image, 1, 8, 1, 8, {153, 153, 153}), 32);
+    // Red 255 is a cube level: no dither at the gouraud strip's left edge.
+    EXPECT_EQ(pixel(image, 13, 1), (Rgb{255, 0, 0}));
+    // Pattern 7: the foreground and the filled background only, both seen.
+    const int foreground = count(image, 25, 34, 1, 10, {255, 255, 0});
+    const int background = count(image, 25, 34, 1, 10, {0, 0, 255});
+    EXPECT_GT(foreground, 0);
+    EXPECT_GT(background, 0);
+    EXPECT_EQ(foreground + background, 100);
+    // The user pattern, row y & 3 and column x & 3 from the origin: a 0 is
+    // drawn, a 1 left alone (no fill-background).
+    const char* rows[4] = {"1100", "0110", "0011", "1001"};
+    for (int y = 1; y <= 10; ++y)
+        for (int x = 37; x <= 46; ++x)
+            EXPECT_EQ(pixel(image, x, y), (rows[y & 3][x & 3] == '0' ? Rgb{0, 255, 0} : kBlack))
+                << "device (" << x << ", " << y << ")";
+    // Merge: yellow (columns 1 to 24, rows 13 to 22) over the black merge
+    // background, magenta (13 to 36, 15 to 20) over both; yellow AND
+    // magenta is red.
+    for (int y = 12; y <= 23; ++y)
+        for (int x = 0; x <= 47; ++x) {
+            const bool yellow = in_box(x, y, 1, 24, 13, 22), magenta = in_box(x, y, 13, 36, 15, 20);
+            const Rgb want = yellow && magenta ? Rgb{255, 0, 0}
+                             : yellow          ? Rgb{255, 255, 0}
+                             : magenta         ? Rgb{255, 0, 255}
+                                               : kBlack;
+            EXPECT_EQ(pixel(image, x, y), want) << "device (" << x << ", " << y << ")";
+        }
+}
+
+TEST(SceneGolden, StripsCrossingTheClipStayInsideItInBothFormats) {
+    for_both_formats("clipped-strips", 48, 32, [](const scene::Rgba_Image& image, bool rgb32) {
+        const Rgb window = pixel(image, 0, 0);
+        if (rgb32) {
+            EXPECT_EQ(window, (Rgb{20, 20, 20}));
+        }
+        expect_nothing_outside(image, 4, 43, 4, 27, window);
+        // The flat strip from (-10,-6) to (16,14), cut at the clip's corner:
+        // columns 4 to 15, rows 4 to 13, where the colorized strip (from row
+        // 8 and column 10 on) does not cover it.
+        const Rgb flat = pixel(image, 4, 4);
+        if (rgb32) {
+            EXPECT_EQ(flat, (Rgb{240, 200, 40}));
+        }
+        for (int y = 4; y <= 13; ++y)
+            for (int x = 4; x <= 15; ++x)
+                if (y <= 7 || x <= 9) {
+                    EXPECT_EQ(pixel(image, x, y), flat) << "device (" << x << ", " << y << ")";
+                }
+        EXPECT_EQ(pixel(image, 16, 5), window);
+        // Depth 100 wins over 500 where the colorized strip lies over the flat one.
+        if (rgb32) {
+            EXPECT_EQ(pixel(image, 11, 9), (Rgb{40, 200, 40}));
+        }
+        EXPECT_NE(pixel(image, 11, 9), flat);
+        // The second colorized triangle reaches the clip's last column, 43.
+        EXPECT_NE(pixel(image, 43, 15), window);
+        if (rgb32) {
+            EXPECT_EQ(pixel(image, 43, 15), (Rgb{200, 40, 200}));
+        }
+        // The gouraud strip starts red at its left edge and stops at the
+        // clip's top and right edges.
+        EXPECT_EQ(pixel(image, 30, 18), (Rgb{255, 0, 0}));
+        EXPECT_NE(pixel(image, 43, 27), window);
+        EXPECT_EQ(pixel(image, 29, 20), window);
+    });
+}
+
+TEST(SceneGolden, PolylinesClipHideBehindDepthAndFollowTheMaskInBothFormats) {
+    for_both_formats("polylines", 48, 32, [](const scene::Rgba_Image& image, bool rgb32) {
+        const Rgb white = {255, 255, 255}, red = {255, 0, 0}, green = {0, 255, 0};
+        expect_nothing_outside(image, 2, 45, 2, 29, kBlack);
+        // The flat DCI polyline (2,2) (20,2) (20,12), its last point included.
+        for (int x = 2; x <= 20; ++x) EXPECT_EQ(pixel(image, x, 2), white) << x;
+        for (int y = 2; y <= 12; ++y) EXPECT_EQ(pixel(image, 20, y), white) << y;
+        // The colorized one: red along row 14, green up column 44, in front
+        // of the strip (depth 500 over 1000).
+        for (int x = 2; x <= 43; ++x) EXPECT_EQ(pixel(image, x, 14), red) << x;
+        for (int y = 15; y <= 28; ++y)
+            if (y != 25) {  // the gouraud 2DI line drawn later crosses row 25
+                EXPECT_EQ(pixel(image, 44, y), green) << y;
+            }
+        // The flat 2DI line from (20,-4) to (36,40) at depth 2000 shows below
+        // the strip and is hidden behind it (column 30 and 31 near its top).
+        EXPECT_EQ(pixel(image, 29, 22), white);
+        const Rgb strip = pixel(image, 40, 20);
+        if (rgb32) {
+            EXPECT_EQ(strip, (Rgb{60, 60, 60}));
+        }
+        EXPECT_EQ(pixel(image, 30, 25), strip);
+        EXPECT_EQ(pixel(image, 31, 27), strip);
+        // Through the ring (4..16 without 8..12, by pixel centres): the
+        // horizontal line at row 22 and the vertical one at column 10.
+        for (int x = 2; x <= 27; ++x) {
+            if (x == 4 || x == 5) continue;  // where the 2DI line above meets row 22
+            const bool drawn = (x >= 4 && x <= 7) || (x >= 12 && x <= 15);
+            EXPECT_EQ(pixel(image, x, 22), drawn ? white : kBlack) << x;
+        }
+        for (int y = 16; y <= 28; ++y) {
+            const bool drawn = (y >= 17 && y <= 19) || (y >= 24 && y <= 27);
+            EXPECT_EQ(pixel(image, 10, y), drawn ? white : kBlack) << y;
+        }
+    });
+}
+
+// Even-odd inside test of one closed contour (a crossing count to the right).
+bool inside(const std::vector<std::array<double, 2>>& polygon, double x, double y) {
+    bool in = false;
+    for (std::size_t i = 0, n = polygon.size(); i < n; ++i) {
+        const auto& a = polygon[i];
+        const auto& b = polygon[(i + 1) % n];
+        if ((a[1] > y) != (b[1] > y) && x < a[0] + (y - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) in = !in;
+    }
+    return in;
+}
+
+TEST(SceneGolden, PolygonsFillByTheEvenOddRule) {
+    struct Shape {
+        const char* name;
+        std::vector<std::array<double, 2>> points;
+        Rgb color;
+    };
+    const Shape shapes[] = {
+        {"convex pentagon", {{2, 2}, {14, 2}, {16, 10}, {8, 16}, {0, 10}}, {250, 200, 40}},
+        {"bow tie", {{20, 2}, {34, 14}, {34, 2}, {20, 14}}, {40, 200, 250}},
+        {"five-point star", {{50, 30}, {58, 6}, {38, 21}, {62, 21}, {42, 6}}, {250, 80, 200}},
+        {"concave L", {{2, 18}, {14, 18}, {14, 22}, {6, 22}, {6, 30}, {2, 30}}, {120, 250, 120}},
+    };
+    // A pixel whose whole square lies inside a shape has its color, one
+    // wholly outside every shape the window's; one that an edge crosses
+    // may have either.
+    Picture p(64, 32, kBlack);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            for (const Shape& s : shapes) {
+                int corners = 0;
+                for (const double dy : {0.01, 0.99})
+                    for (const double dx : {0.01, 0.99}) corners += inside(s.points, x + dx, y + dy);
+                if (corners == 4) p.set(x, y, s.color);
+                else if (corners > 0) p.allow(x, y, s.color, kBlack);
+            }
+    p.expect_matches(load("polygons.expected.png"));
+    // And where the old ear clipping went wrong: both lobes, an empty centre.
+    const scene::Rgba_Image image = load("polygons.expected.png");
+    EXPECT_EQ(pixel(image, 22, 8), (Rgb{40, 200, 250}));
+    EXPECT_EQ(pixel(image, 32, 8), (Rgb{40, 200, 250}));
+    EXPECT_EQ(pixel(image, 27, 12), kBlack);
+    EXPECT_EQ(pixel(image, 50, 15), kBlack);
+}
+
+TEST(SceneGolden, ImagesAndDepthRowsLandWhereTheyAreWrittenAndReadBackChangesNothing) {
+    const scene::Rgba_Image image = load("images-and-read-back.expected.png");
+    ASSERT_EQ(image.width, 32);
+    ASSERT_EQ(image.height, 16);
+    // The four pixels, top row first.
+    EXPECT_EQ(pixel(image, 1, 14), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(image, 2, 14), (Rgb{0, 255, 0}));
+    EXPECT_EQ(pixel(image, 1, 13), (Rgb{0, 0, 255}));
+    EXPECT_EQ(pixel(image, 2, 13), (Rgb{255, 255, 255}));
+    // The checkerboard from (4,14) to (11,7), first color at the top left.
+    for (int y = 7; y <= 14; ++y)
+        for (int x = 4; x <= 11; ++x)
+            EXPECT_EQ(pixel(image, x, y), (((x - 4) / 2 + (14 - y) / 2) % 2 == 0 ? Rgb{250, 250, 250} : Rgb{40, 40, 160}))
+                << "device (" << x << ", " << y << ")";
+    // The strip (columns 13 to 18, rows 11 to 14) at depth 1150 loses to the
+    // depth rows 1000 and 1100 and wins over 1200 and 1300.
+    const Rgb orange = {240, 160, 40};
+    for (int y = 11; y <= 14; ++y)
+        for (int x = 13; x <= 18; ++x) {
+            const bool hidden = y >= 13 && (x == 14 || x == 15);
+            EXPECT_EQ(pixel(image, x, y), hidden ? kBlack : orange) << "device (" << x << ", " << y << ")";
+        }
+    for (int y = 2; y <= 5; ++y)
+        for (int x = 22; x <= 29; ++x) EXPECT_EQ(pixel(image, x, y), (Rgb{90, 200, 120}));
+
+    scene::Gray16_Image depth;
+    std::string error;
+    ASSERT_TRUE(scene::read_png_gray16(golden("images-and-read-back.expected-depth.png"), &depth, &error)) << error;
+    auto z = [&](int x, int y) { return int(depth.values[std::size_t((15 - y) * 32 + x)]); };
+    EXPECT_EQ(z(1, 14), 100);
+    EXPECT_EQ(z(11, 7), 200);
+    EXPECT_EQ(z(14, 13), 1000);
+    EXPECT_EQ(z(15, 14), 1100);
+    EXPECT_EQ(z(16, 14), 1150);
+    EXPECT_EQ(z(17, 13), 1150);
+    EXPECT_EQ(z(13, 11), 1150);
+    EXPECT_EQ(z(25, 3), 50);
+    EXPECT_EQ(z(0, 0), 65535);
+}
+
+TEST(SceneGolden, DoublePrecisionRecordsRoundAndClipUnderTiling) {
+    const scene::Rgba_Image image = load("tiling-double.expected.png");
+    ASSERT_EQ(image.width, 40);
+    ASSERT_EQ(image.height, 24);
+    expect_nothing_outside(image, 2, 37, 2, 21, kBlack);
+    // 3.4 rounds to 3, 9.5 to 10 and 12.6 to 13: columns 3 to 12, rows 3 to 9.
+    for (int y = 2; y <= 10; ++y)
+        for (int x = 2; x <= 13; ++x)
+            EXPECT_EQ(pixel(image, x, y), (in_box(x, y, 3, 12, 3, 9) ? Rgb{230, 200, 60} : kBlack))
+                << "device (" << x << ", " << y << ")";
+    // The gouraud strip from x = -3e9: red at row 12, blue toward row 20,
+    // each row one color from the clip's left edge to column 29.
+    EXPECT_EQ(pixel(image, 2, 12), (Rgb{255, 0, 0}));
+    for (int y = 12; y <= 19; ++y) {
+        EXPECT_EQ(pixel(image, 2, y), pixel(image, 29, y)) << y;
+        EXPECT_EQ(pixel(image, 30, y), kBlack) << y;
+        EXPECT_EQ(pixel(image, 2, y)[1], 0) << y;
+    }
+    EXPECT_GT(pixel(image, 2, 19)[2], pixel(image, 2, 13)[2]);
+    // The vertical polyline at column 16, cut at rows 2 and 21.
+    for (int y = 2; y <= 21; ++y) EXPECT_EQ(pixel(image, 16, y), (Rgb{255, 255, 255})) << y;
+    EXPECT_EQ(pixel(image, 21, 3), (Rgb{40, 200, 40}));
+}
+
+TEST(SceneGolden, TexturedStripsShowTheirCheckerboardInBothFormats) {
+    const Rgb white = {255, 255, 255}, gray = {50, 50, 50};
+    {
+        const scene::Rgba_Image image = load("textured-rgb32.expected.png");
+        ASSERT_EQ(image.width, 64);
+        ASSERT_EQ(image.height, 24);
+        // Each strip shows 2 x 2 cells: the cell centres alternate.
+        for (const int left : {2, 48}) {
+            SCOPED_TRACE(left);
+            const int bottom = left == 2 ? 2 : 10;
+            const Rgb a = pixel(image, left + 4, bottom + 4), b = pixel(image, left + 12, bottom + 4);
+            EXPECT_TRUE((a == white && b == gray) || (a == gray && b == white));
+            if (left == 2) {
+                EXPECT_EQ(pixel(image, left + 12, bottom + 12), a);
+            }
+            EXPECT_EQ(pixel(image, left + 4, bottom + 12 > 21 ? 21 : bottom + 12), b);
+        }
+        // Modulated by red on the left, blue on the right: never green.
+        for (int y = 2; y <= 17; ++y)
+            for (int x = 22; x <= 37; ++x) EXPECT_EQ(pixel(image, x, y)[1], 0) << "device (" << x << ", " << y << ")";
+        // The 2DI strip is cut by the clip rectangle.
+        expect_nothing_outside(image, 2, 61, 2, 21, kBlack);
+        EXPECT_NE(pixel(image, 61, 21), kBlack);
+    }
+    {
+        const scene::Rgba_Image image = load("textured-dci-mapped8.expected.png");
+        // Replace ignores vertex colors: 40 columns on (a multiple of the
+        // dither's 8), the first strip again, pixel for pixel.
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x <= 19; ++x)
+                EXPECT_EQ(pixel(image, x + 40, y), pixel(image, x, y)) << "device (" << x << ", " << y << ")";
+        EXPECT_NE(pixel(image, 6, 6), pixel(image, 14, 6));
+        for (int y = 2; y <= 17; ++y)
+            for (int x = 22; x <= 37; ++x) EXPECT_EQ(pixel(image, x, y)[1], 0) << "device (" << x << ", " << y << ")";
+    }
+}
+
+TEST(SceneGolden, ColorSystemThreeLeavesGouraudToTheHostAndHasTheSecondImageRecord) {
+    const scene::Rgba_Image image = load("color-system-3.expected.png");
+    ASSERT_EQ(image.width, 32);
+    ASSERT_EQ(image.height, 16);
+    const Rgb entry1 = {250, 250, 250}, entry2 = {20, 130, 230};
+    Picture p(32, 16, kBlack);
+    p.fill(1, 8, 1, 6, {255, 0, 0});
+    p.fill(21, 28, 1, 6, {0, 255, 0});
+    // Nothing at columns 11 to 18: the gouraud strip went to the host.
+    // The second index image, rows 13 to 10 from the top: 1 2 1 2, 2 1 2 1, ...
+    for (int y = 10; y <= 13; ++y)
+        for (int x = 2; x <= 5; ++x) p.set(x, y, (x + y) % 2 == 1 ? entry1 : entry2);
+    p.fill(10, 13, 10, 13, entry2);
+    p.expect_matches(image);
+}
+
 }  // namespace

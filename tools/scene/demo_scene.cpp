@@ -53,9 +53,11 @@ advanced transparency
 dci-colorized-polytriangle points 150,30 150,80 220,30 220,80 colors 0,120,255,128 single
 advanced none
 
-# Bottom row, right: a textured strip and a polyline frame.
+# Bottom row, right: a textured strip and a polyline frame. The parameters
+# stay half a texel inside 0 and 1: under repeat a parameter that reaches 1
+# wraps to the texture's first texel, a seam along the strip's far edges.
 material checkerboard 16 16 4 255,255,255 50,50,50
-dci-textured-polytriangle points 240,10,100 240,80,100 310,10,100 310,80,100 params 0,0 0,1 1,0 1,1
+dci-textured-polytriangle points 240,10,100 240,80,100 310,10,100 310,80,100 params 0.03125,0.03125 0.03125,0.96875 0.96875,0.03125 0.96875,0.96875
 material none
 dci-gouraud-polyline points 236,6 314,6 314,84 236,84 236,6 colors 255,0,0 255,255,0 0,255,0 0,255,255 255,0,0
 )";

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace scene::png_codec {
 
@@ -630,17 +631,25 @@ bool read_file(const std::string& path, std::vector<uint8_t>* bytes, std::size_t
     return ok;
 }
 
+void remove_partial_file(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+}
+
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
+    errno = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int write_errno = errno;
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
-        *error = "cannot write " + path;
-        std::remove(path.c_str());
+        const int reason = written ? errno : write_errno;
+        *error = "cannot write " + path + (reason ? std::string(": ") + std::strerror(reason) : std::string());
+        remove_partial_file(path);
         return false;
     }
     return true;

@@ -27,4 +27,8 @@ uint32_t adler32(const uint8_t* data, std::size_t size, uint32_t adler = 1);
 bool read_file(const std::string& path, std::vector<uint8_t>* bytes, std::size_t limit, std::string* error);
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
 
+// Removes what a failed write left at `path`, only when it is a regular file:
+// an output such as /dev/full or /proc/version is never unlinked.
+void remove_partial_file(const std::string& path);
+
 }  // namespace scene::png_codec

@@ -53,7 +53,7 @@ bool write_rows(std::FILE* f, uint32_t width, uint32_t height, int depth, int co
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        *error = "libpng: " + messages.error;
+        *error = "libpng: " + messages.error;  // the caller names the file
         return false;
     }
     png_init_io(png, f);
@@ -67,11 +67,13 @@ bool write_rows(std::FILE* f, uint32_t width, uint32_t height, int depth, int co
 }
 
 bool finish_write(std::FILE* f, const std::string& path, bool ok, std::string* error) {
+    if (!ok) *error = "cannot write " + path + ": " + *error;
+    errno = 0;
     if (std::fclose(f) != 0 && ok) {
-        *error = "cannot write " + path;
+        *error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
         ok = false;
     }
-    if (!ok) std::remove(path.c_str());
+    if (!ok) png_codec::remove_partial_file(path);
     return ok;
 }
 

@@ -31,6 +31,13 @@ void call_record(const QK_Renderer_Data* renderer, int record, Args&&... args) {
 
 Location column_of(const Command& c, int column) { return {c.where.file, c.where.line, column}; }
 
+// The log also holds the host's helpers the driver calls on its way (the
+// pre-clip functions), which draw nothing by design; the fill's standard
+// content ends in QN_Span_DC_Rectangle, logged as a plain host call.
+bool reaches_standard_action(const qk::Logged_Call& call) {
+    return call.record >= 0 || call.function == "QN_Span_DC_Rectangle";
+}
+
 }  // namespace
 
 Replayer::Replayer(qk::QN_Renderer_Function entry, int32_t width, int32_t height)
@@ -87,6 +94,17 @@ uint8_t Replayer::closest_index(QK_RGB32 color) {
 void Replayer::run(const Command& command) {
     qk::Host_Window& w = *window_;
     QK_Renderer_Options& o = w.options();
+    auto counted = [&](auto&& action) {
+        const std::size_t logged = qk::call_log().size();
+        action();
+        ++action_calls_;
+        const std::vector<qk::Logged_Call>& log = qk::call_log();
+        for (std::size_t i = logged; i < log.size(); ++i)
+            if (reaches_standard_action(log[i])) {
+                ++standard_calls_;
+                break;
+            }
+    };
     std::visit(
         Overloaded{
             [&](const Set_Window_Size& c) {
@@ -161,11 +179,11 @@ void Replayer::run(const Command& command) {
             [&](const Set_User_Pattern& c) { set_user_pattern(c); },
             [&](const Set_Lighting& c) { set_lighting(c); },
             [&](const Set_Material& c) { set_material(command, c); },
-            [&](const Primitive& c) { call(command, c); },
-            [&](const Dot& c) { call(c); },
-            [&](const Image_Write& c) { call(command, c); },
-            [&](const Read_Back& c) { call(c); },
-            [&](const Rendition_Only& c) { call(c); },
+            [&](const Primitive& c) { counted([&] { call(command, c); }); },
+            [&](const Dot& c) { counted([&] { call(c); }); },
+            [&](const Image_Write& c) { counted([&] { call(command, c); }); },
+            [&](const Read_Back& c) { counted([&] { call(c); }); },
+            [&](const Rendition_Only& c) { counted([&] { call(c); }); },
         },
         command.body);
 }

@@ -45,6 +45,11 @@ public:
 
     const std::vector<std::string>& warnings() const { return warnings_; }
 
+    // Action record calls the scene made so far, and how many of them
+    // reached a host's standard action (or the fill's QN_Span_DC_Rectangle).
+    int action_calls() const { return action_calls_; }
+    int calls_reaching_standard_actions() const { return standard_calls_; }
+
 private:
     void establish();
     void ensure_established();
@@ -82,6 +87,8 @@ private:
     std::deque<QK_Lighting> lightings_;
 
     std::vector<std::string> warnings_;
+    int action_calls_ = 0;
+    int standard_calls_ = 0;
 };
 
 // One line per call of the host's call log: which standard action, with what.
