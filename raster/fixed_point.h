@@ -91,6 +91,15 @@ inline void dda_seed_17_15(DDA_Step* out, int32_t a, int32_t b, int32_t n) {
     out->step = dda_step_for(wrap_sub(b, a), n, 15);
 }
 
+// Color levels in 8.8: seeded as 16.16 and narrowed, the value as unsigned
+// (so the half stays as 0x80) and the step arithmetically.
+inline void dda_seed_8_8(DDA_Step* out, int32_t a, int32_t b, int32_t n) {
+    DDA_Step wide;
+    dda_seed_16_16(&wide, a, b, n);
+    out->value = int32_t(uint32_t(wide.value) >> 8);
+    out->step = wide.step >> 8;
+}
+
 inline void color_dda_3_seed(Color_DDA_3* out, const int32_t c0[3], const int32_t c1[3], int32_t n) {
     for (int i = 0; i < 3; ++i) dda_seed_16_16(&out->channel[i], c0[i], c1[i], n);
 }

@@ -32,16 +32,18 @@ using front_rgb32::kGuardBand;
 using front_rgb32::renderer_of;
 using rgb32_textured::Textured_Vertex;
 
-// What the strip hands its textured drawer for one crossing triangle.
+// What the strip hands its textured drawer for one crossing triangle: the
+// sampler, which holds its own reference to the texel image, the
+// triangle's pointers and the kind with its per-call constants.
 template <class Format, class Kind>
 struct Textured_Drawer_Record {
     using Pixel = typename Format::Target::Pixel;
-    const Kind* kind = nullptr;
-    const Texture_Sampler* sampler = nullptr;
+    Texture_Sampler sampler;
     const QK_DCI_Point* points = nullptr;   // the triangle's first point in the strip
     const QK_RGB32* colors = nullptr;       // its first point's color (modulated kinds)
     const QK_Parameter* parameters = nullptr;  // its first point's parameters
     int32_t parameter_width = 1;
+    Kind kind = {};
 
     // Filled by the drawer.
     uint8_t* const* color_row = nullptr;
@@ -57,15 +59,15 @@ template <class Format, class Kind>
 using Textured_Drawer = void (*)(QK_Owner, QK_Rendition_Arg, Textured_Drawer_Record<Format, Kind>*,
                                  const int32_t* origin);
 
-template <class Kind>
-inline void pre_step(rgb32_textured::Edge<Kind>& e, int32_t rows) {
+template <class Edge>
+inline void pre_step(Edge& e, int32_t rows) {
     const uint32_t n = uint32_t(rows);
     auto ahead = [n](DDA_Step& s) { s.value = wrap_add(s.value, int32_t(n * uint32_t(s.step))); };
     ahead(e.x);
     ahead(e.z);
     ahead(e.u);
     ahead(e.v);
-    for (int i = 0; i < Kind::channels; ++i) ahead(e.channel[i]);
+    for (int i = 0; i < Edge::channels; ++i) ahead(e.channel[i]);
 }
 
 inline int32_t edge_column(const DDA_Step& x) { return int16_t(uint32_t(x.value) >> 16); }
@@ -77,7 +79,7 @@ inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t lef
                           int32_t start, int32_t count) {
     using Pixel = typename Textured_Drawer_Record<Format, Kind>::Pixel;
     constexpr int slots = rgb32_textured::Edge<Kind>::slots;
-    const Texture_Sampler& s = *rec.sampler;
+    const Texture_Sampler& s = rec.sampler;
     const auto& l = *rec.left;
     const auto& r = *rec.right;
     const uint32_t lead = uint32_t(start - left_x);
@@ -100,7 +102,7 @@ inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t lef
         c[i] = ahead(st.start, st.step);
     }
 
-    const auto& kind = rgb32_textured::kind_for_row(*rec.kind, rec.row);
+    const auto& kind = rgb32_textured::kind_for_row(rec.kind, rec.row);
     Pixel* pixel = reinterpret_cast<Pixel*>(*rec.color_row) + start;
     uint16_t* depth = reinterpret_cast<uint16_t*>(*rec.depth_row) + start;
     for (int32_t i = 0; i < count; ++i) {
@@ -134,7 +136,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
     const int32_t first = std::max(f.y, clip.ymin);
     if (int64_t(std::min(row_end, l.y)) - first < 1) return;
 
-    const Kind& kind = *rec.kind;
+    const Kind& kind = rec.kind;
     rec.row = first - origin[1];
     rec.color_row = renderer->Color_Buffer->rows_by_buffer_row + rec.row;
     rec.depth_row = renderer->Depth_Buffer->rows_by_buffer_row + rec.row;
@@ -194,7 +196,7 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
     const Raster_Renderer* renderer = renderer_of(owner);
     QK_Int_Rectangle clip;
     if (!drawable_clip(renderer, rendition, &clip)) return;
-    const Texture_Sampler& s = *rec->sampler;
+    const Texture_Sampler& s = rec->sampler;
     constexpr bool colored = Kind::channels > 0;
     const QK_DCI_Point* p = rec->points;
     const QK_RGB32* c = rec->colors;

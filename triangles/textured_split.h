@@ -65,14 +65,28 @@ struct Inside_Worker {
     }
 };
 
+// The record of a crossing triangle as a kind without record fields of its
+// own takes it: the sampler, the triangle's pointers and the call's kind.
+template <class Format, class Kind>
+void textured_record_init(textured_drawer::Textured_Drawer_Record<Format, Kind>* record,
+                          const Texture_Handle* texture, const QK_DCI_Point* points, const QK_RGB32* colors,
+                          const QK_Parameter* parameters, int parameter_width, const Kind& kind) {
+    texture_sampler_init(&record->sampler, texture);
+    record->points = points;
+    record->colors = colors;
+    record->parameters = parameters;
+    record->parameter_width = parameter_width;
+    record->kind = kind;
+}
+
 // The split of a 2DI textured strip by the buffer's rule: runs of inside
 // triangles to the DCI worker, crossing triangles to the drawer, each with
-// the kind object of the call.
-template <class Format, class Rule, class Kind>
+// the record that fill(record, texture handle, points, colors, parameters,
+// parameter width) makes from the triangle's first point.
+template <class Format, class Rule, class Kind, class Fill>
 void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width,
-                          const Kind& kind, Inside_Worker inside,
-                          textured_drawer::Textured_Drawer<Format, Kind> drawer) {
+                          Inside_Worker inside, textured_drawer::Textured_Drawer<Format, Kind> drawer, Fill fill) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (!Format::buffers_ready(renderer)) return;
     if (too_few_points(count)) return;
@@ -100,15 +114,9 @@ void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count,
         },
         [&](int t) {
             // Each crossing triangle takes its own reference to the texel image.
-            Texture_Sampler sampler;
-            texture_sampler_init(&sampler, &texture.handle);
             textured_drawer::Textured_Drawer_Record<Format, Kind> record;
-            record.kind = &kind;
-            record.sampler = &sampler;
-            record.points = points + t;
-            record.colors = colors_at(t);
-            record.parameters = parameters + std::size_t(t) * width;
-            record.parameter_width = parameter_width;
+            fill(&record, &texture.handle, points + t, colors_at(t), parameters + std::size_t(t) * width,
+                 parameter_width);
             drawer(owner, rendition, &record, origin);
         });
 }

@@ -13,6 +13,7 @@
 #include "mapped8_fixture.h"
 #include "material.h"
 #include "triangles/mapped8/textured_strips.h"
+#include "triangles/mapped8/textured_walk.h"
 
 namespace {
 
@@ -112,6 +113,53 @@ const QK_DCI_Point kTriangle[3] = {{0, 0, 0}, {4, 0, 102}, {2, 4, 101}};
 constexpr bool in_triangle(int column, int row) {
     constexpr int first[4] = {0, 1, 1, 2}, last[4] = {3, 3, 2, 2};
     return row >= 0 && row < 4 && column >= first[row] && column <= last[row];
+}
+
+// --- edges ----------------------------------------------------------------------------------
+
+// One modulated edge from (x 3, z 100, u 0, v 32) to (x 11, z 36, u 16, v 8)
+// with levels (51000, 0, 510) to (50000, 1, 509), over n rows. Start values
+// do not depend on n: x and the texel coordinates are 16.16 plus a half,
+// depth 17.15 plus a half, and a level L narrows to (L << 8) | 0x80 even
+// where L << 16 has the sign bit set. Steps: the delta shifted for n = 1, 2,
+// 4, 8, the raw delta for n = 0, signed division otherwise; a level's step
+// is narrowed after the division, rounding down.
+TEST(Textured8Edges, ModulatedEdgeSeedsEveryFieldOverItsRows) {
+    struct Case {
+        int32_t n;
+        int32_t x, z, u, v;
+        int32_t level[3];
+    };
+    const Case cases[] = {
+        // Raw deltas 8, -64, 16, -24; levels -1000 >> 8, 1 >> 8, -1 >> 8.
+        {0, 8, -64, 16, -24, {-4, 0, -1}},
+        {1, 8 << 16, -64 * (1 << 15), 16 << 16, -24 * (1 << 16), {-1000 * 256, 256, -256}},
+        {2, 8 << 15, -64 * (1 << 14), 16 << 15, -24 * (1 << 15), {-1000 * 128, 128, -128}},
+        {4, 8 << 14, -64 * (1 << 13), 16 << 14, -24 * (1 << 14), {-1000 * 64, 64, -64}},
+        {8, 8 << 13, -64 * (1 << 12), 16 << 13, -24 * (1 << 13), {-1000 * 32, 32, -32}},
+        // 524288 / 3, -2097152 / 3, 1048576 / 3 truncate; -1572864 / 3 is exact.
+        // Levels: -65536000 / 3 = -21845333, >> 8 = -85334; 65536 / 3 = 21845,
+        // >> 8 = 85; -21845 >> 8 = -86.
+        {3, 174762, -699050, 349525, -524288, {-85334, 85, -86}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n);
+        mapped8_textured::Textured_Modulated_Edge_Mapped8 e;
+        const int32_t top[3] = {51000, 0, 510}, bottom[3] = {50000, 1, 509};
+        mapped8_textured::textured_modulated_edge_init_mapped8(&e, 3, 11, 100, 36, top, bottom, 0, 32, 16, 8, c.n);
+        EXPECT_EQ(e.x.value, 0x38000);
+        EXPECT_EQ(e.z.value, 100 * 32768 + 0x4000);
+        EXPECT_EQ(e.u.value, 0x8000);
+        EXPECT_EQ(e.v.value, 0x208000);
+        EXPECT_EQ(e.channel[0].value, 51000 * 256 + 0x80);
+        EXPECT_EQ(e.channel[1].value, 0x80);
+        EXPECT_EQ(e.channel[2].value, 510 * 256 + 0x80);
+        EXPECT_EQ(e.x.step, c.x);
+        EXPECT_EQ(e.z.step, c.z);
+        EXPECT_EQ(e.u.step, c.u);
+        EXPECT_EQ(e.v.step, c.v);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.channel[i].step, c.level[i]) << "level " << i;
+    }
 }
 
 // --- modulation and the cube ---------------------------------------------------------------

@@ -2,9 +2,9 @@
 // the split and the crossing-triangle drawer are those of the 32-bit
 // textured strips (triangles/textured_split.h, triangles/textured_drawer.h);
 // what is the 8-bit buffer's own is the pixel format, the kind objects
-// (their cube, and the dither row they fix for each scanline) and the split
-// rule, under which a triangle wholly beyond one side never reaches a
-// drawer.
+// (their cube and edges, and the dither row they fix for each scanline), the
+// replace record with its white levels and the split rule, under which a
+// triangle wholly beyond one side never reaches a drawer.
 #include "triangles/front_mapped8/textured_fronts.h"
 
 #include "core/raster_renderer.h"
@@ -82,13 +82,38 @@ void draw_clipped_textured_replace_triangle_mapped8_z_alphatest(QK_Owner owner, 
         owner, rendition, rec, origin);
 }
 
+// The replace record of a crossing triangle: its sampler, the triangle's
+// pointers, the white levels and the cube whose multipliers and base turn
+// the levels into an index.
+template <class Kind>
+void textured_replace_record_init_mapped8(Record<Kind>* record, const Texture_Handle* texture,
+                                          const QK_DCI_Point* points, const QK_Parameter* parameters,
+                                          int parameter_width, const QK_Color_Cube* cube) {
+    texture_sampler_init(&record->sampler, texture);
+    record->points = points;
+    record->parameters = parameters;
+    record->parameter_width = parameter_width;
+    record->kind.cube = cube;
+    for (int i = 0; i < 3; ++i) record->kind.white[i] = mapped8_textured::white_level(*cube, i);
+}
+
+// The modulated kinds carry the cube alone; the replace kinds fill their
+// record with its white levels.
 template <class Kind>
 void split(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-           const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width, const Kind& kind,
-           Inside_Worker inside, textured_drawer::Textured_Drawer<Mapped8_Format, Kind> drawer) {
+           const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width, Inside_Worker inside,
+           textured_drawer::Textured_Drawer<Mapped8_Format, Kind> drawer) {
+    const QK_Color_Cube* cube = cube_of(owner);
+    const auto fill = [cube](Record<Kind>* record, const Texture_Handle* texture, const QK_DCI_Point* p,
+                             const QK_RGB32* c, const QK_Parameter* q, int width) {
+        if constexpr (Kind::channels > 0)
+            textured_split::textured_record_init(record, texture, p, c, q, width, Kind{cube});
+        else
+            textured_replace_record_init_mapped8(record, texture, p, q, width, cube);
+    };
     textured_split::split_textured_strip<Mapped8_Format, Split_Rule>(owner, rendition, count, points, colors,
-                                                                     parameters, parameter_width, kind, inside,
-                                                                     drawer);
+                                                                     parameters, parameter_width, inside, drawer,
+                                                                     fill);
 }
 
 }  // namespace
@@ -148,7 +173,7 @@ void draw_2di_textured_modulated_polytriangle_mapped8_z(QK_Owner owner, QK_Rendi
     if (!colors)
         return draw_2di_textured_replace_polytriangle_mapped8_z(owner, rendition, count, points, colors, parameters,
                                                                 parameter_width);
-    split(owner, rendition, count, points, colors, parameters, parameter_width, Modulated_Kind{cube_of(owner)},
+    split(owner, rendition, count, points, colors, parameters, parameter_width,
           Inside_Worker{draw_dci_textured_modulated_polytriangle_mapped8_z, nullptr},
           draw_clipped_textured_modulated_triangle_mapped8_z);
 }
@@ -156,7 +181,7 @@ void draw_2di_textured_modulated_polytriangle_mapped8_z(QK_Owner owner, QK_Rendi
 void draw_2di_textured_replace_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                       const QK_DCI_Point* points, const QK_RGB32*,
                                                       const QK_Parameter* parameters, int parameter_width) {
-    split(owner, rendition, count, points, nullptr, parameters, parameter_width, Replace_Kind(cube_of(owner)),
+    split(owner, rendition, count, points, nullptr, parameters, parameter_width,
           Inside_Worker{nullptr, draw_dci_textured_replace_polytriangle_mapped8_z},
           draw_clipped_textured_replace_triangle_mapped8_z);
 }
@@ -170,7 +195,6 @@ void draw_2di_textured_modulated_polytriangle_mapped8_z_alphatest(QK_Owner owner
         return draw_2di_textured_replace_polytriangle_mapped8_z_alphatest(owner, rendition, count, points, colors,
                                                                           parameters, parameter_width);
     split(owner, rendition, count, points, colors, parameters, parameter_width,
-          Modulated_Alphatest_Kind{cube_of(owner)},
           Inside_Worker{draw_dci_textured_modulated_polytriangle_mapped8_z_alphatest, nullptr},
           draw_clipped_textured_modulated_triangle_mapped8_z_alphatest);
 }
@@ -180,7 +204,6 @@ void draw_2di_textured_replace_polytriangle_mapped8_z_alphatest(QK_Owner owner, 
                                                                 const QK_RGB32*, const QK_Parameter* parameters,
                                                                 int parameter_width) {
     split(owner, rendition, count, points, nullptr, parameters, parameter_width,
-          Replace_Alphatest_Kind(cube_of(owner)),
           Inside_Worker{nullptr, draw_dci_textured_replace_polytriangle_mapped8_z_alphatest},
           draw_clipped_textured_replace_triangle_mapped8_z_alphatest);
 }

@@ -27,10 +27,14 @@ template <class Kind>
 void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width,
                           Inside_Worker inside) {
-    static constexpr Kind kind{};
+    const auto fill = [](textured_drawer::Textured_Drawer_Record<Rgb32_Format, Kind>* record,
+                         const Texture_Handle* texture, const QK_DCI_Point* p, const QK_RGB32* c,
+                         const QK_Parameter* q, int width) {
+        textured_split::textured_record_init(record, texture, p, c, q, width, Kind{});
+    };
     textured_split::split_textured_strip<Rgb32_Format, strip_split::Drawer_After_Crossing>(
-        owner, rendition, count, points, colors, parameters, parameter_width, kind, inside,
-        textured_drawer::draw_clipped_textured_triangle<Rgb32_Format, Kind>);
+        owner, rendition, count, points, colors, parameters, parameter_width, inside,
+        textured_drawer::draw_clipped_textured_triangle<Rgb32_Format, Kind>, fill);
 }
 
 }  // namespace

@@ -125,10 +125,7 @@ struct Lit {
     }
     void seed(DDA_Step& s, const Textured_Vertex& a, const Textured_Vertex& b, int i, int32_t n) const {
         if (i < 3) {
-            DDA_Step wide;
-            dda_seed_16_16(&wide, lit(a).a[i], lit(b).a[i], n);
-            s.value = int32_t(uint32_t(wide.value) >> 8);
-            s.step = wide.step >> 8;
+            dda_seed_8_8(&s, lit(a).a[i], lit(b).a[i], n);
             return;
         }
         const float from = lit(a).b[i - 3], to = lit(b).b[i - 3];

@@ -57,36 +57,61 @@ struct Dithered_Texel {
     }
 };
 
-// Texel times the vertex colors. An edge carries each channel's cube
-// coordinate (byte times scale) in 8.8: seeded as 16.16 and narrowed, so a
-// vertex channel c starts at (c x scale << 8) | 0x80.
+// The edge of the modulated kinds: red, green and blue levels (8.8), u and
+// v (16.16), depth (17.15), x (16.16).
+using Textured_Modulated_Edge_Mapped8 = rgb32_textured::Textured_Channel_Edge<3>;
+
+// An edge from its top vertex to its bottom one over n rows. A level is the
+// vertex's channel byte times the cube's scale of that channel; it is seeded
+// as 16.16 and narrowed to 8.8, so a level L starts at (L << 8) | 0x80.
+inline void textured_modulated_edge_init_mapped8(Textured_Modulated_Edge_Mapped8* edge, int32_t x_top,
+                                                 int32_t x_bottom, int32_t z_top, int32_t z_bottom,
+                                                 const int32_t (&levels_top)[3], const int32_t (&levels_bottom)[3],
+                                                 int32_t u_top, int32_t v_top, int32_t u_bottom, int32_t v_bottom,
+                                                 int32_t n) {
+    for (int i = 0; i < 3; ++i) dda_seed_8_8(&edge->channel[i], levels_top[i], levels_bottom[i], n);
+    dda_seed_16_16(&edge->u, u_top, u_bottom, n);
+    dda_seed_16_16(&edge->v, v_top, v_bottom, n);
+    dda_seed_17_15(&edge->z, z_top, z_bottom, n);
+    dda_seed_16_16(&edge->x, x_top, x_bottom, n);
+}
+
+// Texel times the vertex colors, each channel's cube coordinate carried by
+// the edges.
 template <bool Alpha_Test>
 struct Modulated {
     static constexpr int channels = 3;
     const QK_Color_Cube* cube;
 
-    void seed(DDA_Step& s, const Textured_Vertex& a, const Textured_Vertex& b, int i, int32_t n) const {
-        const int32_t scale = cube_scale(*cube, i);
-        DDA_Step wide;
-        dda_seed_16_16(&wide, int32_t(rgb32_textured::channel_of(a.color, i)) * scale,
-                       int32_t(rgb32_textured::channel_of(b.color, i)) * scale, n);
-        s.value = int32_t(uint32_t(wide.value) >> 8);
-        s.step = wide.step >> 8;
+    void init_edge(Textured_Modulated_Edge_Mapped8& e, int32_t origin_x, const Textured_Vertex& a,
+                   const Textured_Vertex& b, int32_t rows) const {
+        int32_t top[3], bottom[3];
+        for (int i = 0; i < 3; ++i) {
+            top[i] = int32_t(rgb32_textured::channel_of(a.color, i)) * cube_scale(*cube, i);
+            bottom[i] = int32_t(rgb32_textured::channel_of(b.color, i)) * cube_scale(*cube, i);
+        }
+        textured_modulated_edge_init_mapped8(&e, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), a.z, b.z, top,
+                                             bottom, a.u, a.v, b.u, b.v, rows);
     }
     using Row = Dithered_Texel<Alpha_Test>;
     Row for_row(int32_t buffer_row) const { return Row{cube, Dither::row(buffer_row)}; }
 };
+
+// The level a white vertex carries in channel i, as the modulated edges
+// hold it.
+inline int32_t white_level(const QK_Color_Cube& cube, int i) { return cube_scale(cube, i) * 0xFF00 + 0x80; }
 
 // The texel alone: every channel under the constant a white vertex would
 // carry, so a replace strip draws what a modulated one draws under white.
 template <bool Alpha_Test>
 struct Replace {
     static constexpr int channels = 0;
-    const QK_Color_Cube* cube;
-    int32_t white[3];
+    const QK_Color_Cube* cube = nullptr;
+    int32_t white[3] = {};
 
+    Replace() = default;
     explicit Replace(const QK_Color_Cube* c) : cube(c) {
-        for (int i = 0; i < 3; ++i) white[i] = cube_scale(*c, i) * 0xFF00 + 0x80;
+        for (int i = 0; i < 3; ++i) white[i] = white_level(*c, i);
     }
     void seed(DDA_Step&, const Textured_Vertex&, const Textured_Vertex&, int, int32_t) const {}
 

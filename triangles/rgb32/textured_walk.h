@@ -79,7 +79,8 @@ struct Textured_Vertex {
 // --- kinds ----------------------------------------------------------------------------
 // A kind provides
 //   channels: how many color channels the edges carry (red, green, blue, alpha);
-//   seed(step, a, b, i, n): an edge's channel i from vertex a to b over n rows;
+//   seed(step, a, b, i, n): an edge's channel i from vertex a to b over n rows,
+//     or init_edge(edge, origin x, a, b, n): the whole edge from a to b;
 //   plot(pixel, depth_value, depth, texel, channels, shift): a texel that
 //     passed the depth and outside tests; channels hold the channel values,
 //     or the sum of two edges' values when shift is 17;
@@ -118,10 +119,7 @@ inline void blend_into(QK_RGB32* p, uint32_t r, uint32_t g, uint32_t b, uint32_t
 struct Modulated_Opaque {
     static constexpr int channels = 3;
     static void seed(DDA_Step& s, const Textured_Vertex& a, const Textured_Vertex& b, int i, int32_t n) {
-        DDA_Step wide;
-        dda_seed_16_16(&wide, channel_of(a.color, i), channel_of(b.color, i), n);
-        s.value = int32_t(uint32_t(wide.value) >> 8);
-        s.step = wide.step >> 8;
+        dda_seed_8_8(&s, channel_of(a.color, i), channel_of(b.color, i), n);
     }
     static void plot(QK_RGB32* p, uint16_t* z, uint16_t depth, QK_RGB32 t, const int32_t* c, int shift) {
         *p = QK_RGB32{uint8_t(modulated(t.b, c[2], shift)), uint8_t(modulated(t.g, c[1], shift)),
@@ -189,12 +187,17 @@ constexpr int float_channels_from() {
 inline float float_of(int32_t bits) { return std::bit_cast<float>(bits); }
 inline int32_t bits_of(float f) { return std::bit_cast<int32_t>(f); }
 
-template <class Kind>
-struct Edge {
-    static constexpr int slots = Kind::channels > 0 ? Kind::channels : 1;
-    static constexpr int float_from = float_channels_from<Kind>();
-    DDA_Step x, z, u, v;
+// An edge of a textured triangle: the color channels a kind carries, then
+// u and v (16.16 texel coordinates), depth (17.15) and x (16.16, buffer
+// columns), each {value, step}. Channels from Float_From on are floats kept
+// as their bits.
+template <int Channels, int Float_From = Channels>
+struct Textured_Channel_Edge {
+    static constexpr int channels = Channels;
+    static constexpr int slots = Channels > 0 ? Channels : 1;
+    static constexpr int float_from = Float_From;
     DDA_Step channel[slots];
+    DDA_Step u, v, z, x;
 
     void step() {
         x.value = wrap_add(x.value, x.step);
@@ -202,7 +205,7 @@ struct Edge {
         u.value = wrap_add(u.value, u.step);
         v.value = wrap_add(v.value, v.step);
         for (int i = 0; i < float_from; ++i) channel[i].value = wrap_add(channel[i].value, channel[i].step);
-        for (int i = float_from; i < Kind::channels; ++i)
+        for (int i = float_from; i < Channels; ++i)
             channel[i].value = bits_of(float_of(channel[i].value) + float_of(channel[i].step));
     }
     // What a span interpolates of channel i.
@@ -212,14 +215,23 @@ struct Edge {
 };
 
 template <class Kind>
+using Edge = Textured_Channel_Edge<Kind::channels, float_channels_from<Kind>()>;
+
+// A kind may seed a whole edge with a routine of its own; the others seed
+// their channels one by one beside the shared x, depth and texel seeds.
+template <class Kind>
 inline Edge<Kind> edge(const Kind& kind, int32_t origin_x, const Textured_Vertex& a, const Textured_Vertex& b,
                        int32_t rows) {
     Edge<Kind> e;
-    dda_seed_16_16(&e.x, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), rows);
-    dda_seed_17_15(&e.z, a.z, b.z, rows);
-    dda_seed_16_16(&e.u, a.u, b.u, rows);
-    dda_seed_16_16(&e.v, a.v, b.v, rows);
-    for (int i = 0; i < Kind::channels; ++i) kind.seed(e.channel[i], a, b, i, rows);
+    if constexpr (requires { kind.init_edge(e, origin_x, a, b, rows); }) {
+        kind.init_edge(e, origin_x, a, b, rows);
+    } else {
+        dda_seed_16_16(&e.x, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), rows);
+        dda_seed_17_15(&e.z, a.z, b.z, rows);
+        dda_seed_16_16(&e.u, a.u, b.u, rows);
+        dda_seed_16_16(&e.v, a.v, b.v, rows);
+        for (int i = 0; i < Kind::channels; ++i) kind.seed(e.channel[i], a, b, i, rows);
+    }
     return e;
 }
 
