@@ -11,8 +11,9 @@
 //   peer_bench [--peers=llvmpipe1,llvmpipe,softpipe] [--workloads=WORD,...] [--module=PATH] [--verbose]
 //              [--benchmark_...]
 //   peer_bench --peer=NAME [--result-file=PATH] [--workloads=WORD,...] [--verbose] [--benchmark_...]
-// --workloads keeps the workloads whose key holds one of the words (nothing
-// else is even drawn, which keeps a profile of one workload clean).
+// --workloads keeps the workloads whose key holds one of the words, or ends
+// in it when the word ends in '$' (nothing else is even drawn, which keeps a
+// profile of one workload clean).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -512,8 +513,15 @@ int main(int argc, char** argv) {
     std::vector<Workload> workloads = peer::make_workloads();
     if (!workload_words.empty()) {
         std::erase_if(workloads, [&](const Workload& w) {
-            for (const std::string& word : workload_words)
-                if (w.key.find(word) != std::string::npos) return false;
+            for (const std::string& word : workload_words) {
+                if (!word.empty() && word.back() == '$') {
+                    const std::string end = word.substr(0, word.size() - 1);
+                    if (w.key.size() >= end.size() && w.key.compare(w.key.size() - end.size(), end.size(), end) == 0)
+                        return false;
+                } else if (w.key.find(word) != std::string::npos) {
+                    return false;
+                }
+            }
             return true;
         });
     }
