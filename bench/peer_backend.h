@@ -15,6 +15,9 @@ struct Probe {
     bool ok = false;     // false: no time is taken for this workload
     std::string note;    // why not, or what a check found
     int64_t pixels = 0;  // pixels that changed from the background
+    // Pixels the primitives cover, each drawn alone (overlaps counted every
+    // time): what a picture rasterizes. 0 when the backend does not count them.
+    int64_t covered = 0;
 };
 
 class Backend {

@@ -11,8 +11,9 @@
 //   peer_bench [--peers=llvmpipe1,llvmpipe,softpipe] [--workloads=WORD,...] [--module=PATH] [--verbose]
 //              [--benchmark_...]
 //   peer_bench --peer=NAME [--result-file=PATH] [--workloads=WORD,...] [--verbose] [--benchmark_...]
-// --workloads keeps the workloads whose key holds one of the words (nothing
-// else is even drawn, which keeps a profile of one workload clean).
+// --workloads keeps the workloads whose key holds one of the words, or ends
+// in it when the word ends in '$' (nothing else is even drawn, which keeps a
+// profile of one workload clean).
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,8 +129,8 @@ void prepare_and_register(Backend& backend, Column& column, const std::vector<Wo
                                          b->begin(*wp);
                                          b->draw(*wp);  // reach the steady state first
                                          for (auto _ : state) b->draw(*wp);
-                                         if (wp->triangles)
-                                             state.SetItemsProcessed(int64_t(state.iterations()) * wp->triangles);
+                                         if (wp->primitives)
+                                             state.SetItemsProcessed(int64_t(state.iterations()) * wp->primitives);
                                          else
                                              state.SetBytesProcessed(int64_t(state.iterations()) * peer::kWidth *
                                                                      peer::kHeight * 6);
@@ -210,7 +211,7 @@ int run_child(const std::string& peer_name, const std::string& result_file, bool
     } else {
         for (const Workload& w : workloads) {
             const Result& r = column.results[w.key];
-            std::printf("%-36s %12.3f ms  %9lld pixels  %s\n", w.title.c_str(), r.ms, (long long)r.probe.pixels,
+            std::printf("%-56s %12.3f ms  %9lld pixels  %s\n", w.title.c_str(), r.ms, (long long)r.probe.pixels,
                         r.probe.note.c_str());
         }
     }
@@ -280,6 +281,12 @@ std::string format_ms(double ms) {
     return b;
 }
 
+std::string format_rate(double mega) {
+    char b[32];
+    std::snprintf(b, sizeof(b), mega < 100 ? "%.1f" : "%.0f", mega);
+    return b;
+}
+
 std::string format_ratio(double r) {
     char b[32];
     std::snprintf(b, sizeof(b), "%.2fx", r);
@@ -307,7 +314,7 @@ double time_of(const Column& column, const std::string& key) {
 void print_table(const std::vector<Workload>& workloads, const Column& driver, const std::vector<Column>& peers,
                  const Column& bound) {
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> header = {"workload", "driver"};
+    std::vector<std::string> header = {"workload", "driver", "driver Mpx/s", "8-bit / 32-bit"};
     for (const Column& p : peers) {
         header.push_back(p.title);
         header.push_back("ratio");
@@ -324,6 +331,12 @@ void print_table(const std::vector<Workload>& workloads, const Column& driver, c
     for (const Workload& w : workloads) {
         std::vector<std::string> row = {w.title, cell(driver, w.key)};
         const double d = time_of(driver, w.key);
+        const auto it = driver.results.find(w.key);
+        const int64_t covered = it == driver.results.end() ? 0 : it->second.probe.covered;
+        row.push_back(d > 0 && covered > 0 ? format_rate(double(covered) / (d * 1e3)) : "-");
+        // The dithered buffer's time against the same picture in the 32-bit one.
+        const double sibling = w.sibling.empty() ? -1.0 : time_of(driver, w.sibling);
+        row.push_back(d > 0 && sibling > 0 ? format_ratio(d / sibling) : "");
         auto add_peer = [&](const Column& p, bool show) {
             if (!show) {
                 row.push_back("");
@@ -366,12 +379,16 @@ void print_table(const std::vector<Workload>& workloads, const Column& driver, c
 }
 
 void print_coverage(const std::vector<Workload>& workloads, const std::vector<const Column*>& columns) {
-    std::printf("\nPixels each renderer changed when drawing the workload once from cleared buffers (outside timing):\n");
-    std::printf("%-36s", "workload");
+    std::printf("\nPixels each renderer changed when drawing the workload once from cleared buffers, and the pixels the\n"
+                "driver's primitives cover each drawn alone (both outside timing):\n");
+    std::printf("%-56s %20s", "workload", "driver, each alone");
     for (const Column* c : columns) std::printf(" %20s", c->title.c_str());
     std::printf("\n");
     for (const Workload& w : workloads) {
-        std::printf("%-36s", w.title.c_str());
+        std::printf("%-56s", w.title.c_str());
+        const auto it = columns.front()->results.find(w.key);
+        if (it == columns.front()->results.end() || it->second.probe.covered == 0) std::printf(" %20s", "-");
+        else std::printf(" %20lld", (long long)it->second.probe.covered);
         for (const Column* c : columns) {
             auto it = c->results.find(w.key);
             if (!c->error.empty() || it == c->results.end() || it->second.probe.pixels == 0) std::printf(" %20s", "-");
@@ -407,9 +424,11 @@ int run_parent(const std::string& module_path, const std::vector<std::string>& p
         }
     }
 
-    std::printf("\nraster.qdv beside OSMesa, %d x %d, 32-bit color, 16-bit depth, depth test less-or-equal.\n",
+    std::printf("\nraster.qdv beside OSMesa, %d x %d, 32-bit color (8-bit where a row says so), 16-bit depth, depth test less-or-equal.\n",
                 peer::kWidth, peer::kHeight);
-    std::printf("Time per picture (wall clock, lower is better); ratio = peer time / driver time (above 1: the driver is faster).\n\n");
+    std::printf("Time per picture (wall clock, lower is better); ratio = peer time / driver time (above 1: the driver is faster).\n");
+    std::printf("driver Mpx/s: the pixels the primitives cover, each drawn alone (overlaps counted every time), per second;\n");
+    std::printf("8-bit / 32-bit: the 8-bit dithered picture's time over the same picture's in the 32-bit buffer.\n\n");
     print_table(workloads, driver, peers, bound);
     std::printf("\nRenderers:\n");
     std::printf("  driver: %s\n", driver.error.empty() ? (module_path).c_str() : driver.error.c_str());
@@ -494,8 +513,15 @@ int main(int argc, char** argv) {
     std::vector<Workload> workloads = peer::make_workloads();
     if (!workload_words.empty()) {
         std::erase_if(workloads, [&](const Workload& w) {
-            for (const std::string& word : workload_words)
-                if (w.key.find(word) != std::string::npos) return false;
+            for (const std::string& word : workload_words) {
+                if (!word.empty() && word.back() == '$') {
+                    const std::string end = word.substr(0, word.size() - 1);
+                    if (w.key.size() >= end.size() && w.key.compare(w.key.size() - end.size(), end.size(), end) == 0)
+                        return false;
+                } else if (w.key.find(word) != std::string::npos) {
+                    return false;
+                }
+            }
             return true;
         });
     }

@@ -1,8 +1,10 @@
 // The peers: OSMesa with the Gallium driver chosen by the environment
-// (llvmpipe or softpipe). The same triangles as the driver's, with an
-// orthographic projection that maps device coordinates 1:1 and the driver's
-// integer depth onto the depth range, smooth or flat shading and a
-// less-or-equal depth test, into a 32-bit BGRA buffer with 16-bit depth.
+// (llvmpipe or softpipe). The same triangles and lines as the driver's, with
+// an orthographic projection that maps device coordinates 1:1 and the
+// driver's integer depth onto the depth range, smooth or flat shading, a
+// nearest-texel modulated texture where the driver's is, the clip rectangle
+// as the scissor and a less-or-equal depth test, into a 32-bit BGRA buffer
+// with 16-bit depth.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/osmesa.h>
 #include <GL/gl.h>
@@ -27,32 +29,92 @@ static_assert(sizeof(GL_Vertex) == 16);
 
 struct Mesh {
     GLuint buffer = 0;
+    GLuint texcoords = 0;  // textured: s and t a vertex
+    GLuint texture = 0;
     GLenum mode = GL_TRIANGLES;
     GLsizei count = 0;
+    // Several strips: the first vertex and the count of each, drawn in one call.
+    std::vector<GLint> firsts;
+    std::vector<GLsizei> counts;
 };
 
 GL_Vertex vertex(const QK_DCI_Point& p, QK_RGB32 c) {
     return GL_Vertex{float(p.x), float(p.y), float(p.z), c.r, c.g, c.b, c.a};
 }
 
+// The workload's points with the color each vertex carries for GL, run
+// after run; polylines become their segments' pairs of vertices.
 std::vector<GL_Vertex> vertices_of(const Workload& w) {
     std::vector<GL_Vertex> v;
     v.reserve(w.points.size());
     const bool flat = w.shading == Shading::Flat;
-    for (std::size_t i = 0; i < w.points.size(); ++i) {
-        QK_RGB32 c;
-        if (!flat) {
-            c = w.colors[i];
-        } else if (w.shape == Shape::Strips3) {
-            c = w.colors[i / 3];
-        } else {
-            // Flat shading takes each triangle's color from its last vertex,
-            // which in a strip is point t + 2 of triangle t.
-            c = w.colors[i >= 2 ? i - 2 : 0];
+    if (w.shape == Shape::Strips3) {
+        for (std::size_t i = 0; i < w.points.size(); ++i)
+            v.push_back(vertex(w.points[i], w.colors[flat ? i / 3 : i]));
+        return v;
+    }
+    std::size_t first = 0, color = 0;
+    for (const int n : w.runs) {
+        for (int k = 0; k < n; ++k) {
+            const std::size_t i = first + std::size_t(k);
+            if (w.shape == Shape::Polylines) {
+                if (k + 1 == n) break;
+                // Flat shading takes a line's color from its last vertex.
+                v.push_back(vertex(w.points[i], w.colors[flat ? color + std::size_t(k) : i]));
+                v.push_back(vertex(w.points[i + 1], w.colors[flat ? color + std::size_t(k) : i + 1]));
+            } else {
+                // Flat shading takes each triangle's color from its last
+                // vertex, which in a strip is point k + 2 of triangle k.
+                v.push_back(vertex(w.points[i], w.colors[flat ? color + std::size_t(k >= 2 ? k - 2 : 0) : i]));
+            }
         }
-        v.push_back(vertex(w.points[i], c));
+        first += std::size_t(n);
+        color += flat ? std::size_t(n - (w.shape == Shape::Polylines ? 1 : 2)) : std::size_t(n);
     }
     return v;
+}
+
+Mesh make_mesh(const Workload& w) {
+    const std::vector<GL_Vertex> v = vertices_of(w);
+    Mesh mesh;
+    mesh.mode = w.shape == Shape::Polylines ? GL_LINES : w.shape == Shape::Strips3 ? GL_TRIANGLES : GL_TRIANGLE_STRIP;
+    mesh.count = GLsizei(v.size());
+    if (w.shape == Shape::Strips) {
+        GLint first = 0;
+        for (const int n : w.runs) {
+            mesh.firsts.push_back(first);
+            mesh.counts.push_back(n);
+            first += n;
+        }
+    }
+    glGenBuffers(1, &mesh.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(GL_Vertex)), v.data(), GL_STATIC_DRAW);
+    if (w.shading == Shading::Textured) {
+        std::vector<float> st;
+        for (const QK_Parameter& q : w.params) {
+            st.push_back(q.p[0]);
+            st.push_back(q.p[1]);
+        }
+        glGenBuffers(1, &mesh.texcoords);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.texcoords);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(st.size() * sizeof(float)), st.data(), GL_STATIC_DRAW);
+        // GL's first row is t = 0, the bottom one, as the driver's v = 0.
+        std::vector<QK_RGB32> rows;
+        for (int32_t row = w.texture.height - 1; row >= 0; --row)
+            rows.insert(rows.end(), w.texture.texels.begin() + std::ptrdiff_t(row) * w.texture.width,
+                        w.texture.texels.begin() + std::ptrdiff_t(row + 1) * w.texture.width);
+        glGenTextures(1, &mesh.texture);
+        glBindTexture(GL_TEXTURE_2D, mesh.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        // QK_RGB32 is blue, green, red, alpha in memory.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w.texture.width, w.texture.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     rows.data());
+    }
+    return mesh;
 }
 
 class OSMesa_Backend final : public Backend {
@@ -106,8 +168,11 @@ public:
     }
 
     ~OSMesa_Backend() override {
-        for (auto& [key, mesh] : meshes_)
+        for (auto& [key, mesh] : meshes_) {
             if (mesh.buffer) glDeleteBuffers(1, &mesh.buffer);
+            if (mesh.texcoords) glDeleteBuffers(1, &mesh.texcoords);
+            if (mesh.texture) glDeleteTextures(1, &mesh.texture);
+        }
         if (context_) OSMesaDestroyContext(context_);
     }
 
@@ -115,18 +180,15 @@ public:
 
     Probe prepare(const Workload& w) override {
         Probe probe;
-        if (w.shape != Shape::Fill) {
-            const std::vector<GL_Vertex> v = vertices_of(w);
-            Mesh mesh;
-            mesh.mode = w.shape == Shape::Strips3 ? GL_TRIANGLES : GL_TRIANGLE_STRIP;
-            mesh.count = GLsizei(v.size());
-            glGenBuffers(1, &mesh.buffer);
-            glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(GL_Vertex)), v.data(), GL_STATIC_DRAW);
-            meshes_[w.key] = mesh;
+        if (w.buffer == Buffer::Mapped8) {
+            probe.note = "n/a (no 8-bit buffer)";
+            return probe;
         }
+        if (w.shape != Shape::Fill) meshes_[w.key] = make_mesh(w);
         begin(w);
-        // Background: zero, as the driver's buffers start in its probe.
+        // Background: zero, as the driver's buffers start in its probe; the
+        // clear reaches past a workload's scissor.
+        glDisable(GL_SCISSOR_TEST);
         std::memset(pixels_.data(), 0x55, pixels_.size() * sizeof(uint32_t));
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClearDepth(w.shape == Shape::Fill ? 0.0 : 1.0);
@@ -165,6 +227,19 @@ public:
     }
 
     void begin(const Workload& w) override {
+        const QK_Int_Rectangle& c = w.clip;
+        if (c.xmin == 0 && c.ymin == 0 && c.xmax == kWidth - 1 && c.ymax == kHeight - 1) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            // Rows from the bottom, as device y: the clip rectangle exactly.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.xmin, c.ymin, c.xmax - c.xmin + 1, c.ymax - c.ymin + 1);
+        }
+        const bool textured = w.shading == Shading::Textured;
+        if (!textured) {
+            glDisable(GL_TEXTURE_2D);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
         if (w.shape == Shape::Fill) {
             // The driver's fill takes the window color, opaque black.
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -180,6 +255,14 @@ public:
         glVertexPointer(3, GL_FLOAT, sizeof(GL_Vertex), reinterpret_cast<const void*>(offsetof(GL_Vertex, x)));
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GL_Vertex), reinterpret_cast<const void*>(offsetof(GL_Vertex, r)));
         glShadeModel(w.shading == Shading::Flat ? GL_FLAT : GL_SMOOTH);
+        if (textured) {
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.texcoords);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+            glBindTexture(GL_TEXTURE_2D, mesh.texture);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glEnable(GL_TEXTURE_2D);
+        }
     }
 
     void draw(const Workload& w) override {
@@ -187,7 +270,10 @@ public:
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             const Mesh& mesh = meshes_.at(w.key);
-            glDrawArrays(mesh.mode, 0, mesh.count);
+            if (mesh.firsts.empty())
+                glDrawArrays(mesh.mode, 0, mesh.count);
+            else
+                glMultiDrawArrays(mesh.mode, mesh.firsts.data(), mesh.counts.data(), GLsizei(mesh.firsts.size()));
         }
         // The picture is done when it is in the caller's memory.
         glFinish();
