@@ -12,13 +12,17 @@
 // are taken only where the processor reports AVX2 at run time. Tests may
 // force any path the processor has (force_path).
 //
-// Covered: unmasked, solid spans of the 32-bit buffer that store either one
-// color word or the opaque word of three interpolated bytes, with or without
-// a depth test; everything else keeps the scalar loop.
+// Covered: unmasked, solid spans, with or without a depth test, of the
+// 32-bit buffer that store either one color word or the opaque word of three
+// interpolated bytes, and of the 8-bit buffer that dither three interpolated
+// cube coordinates (SSE2 only: a block of four indices is one 32-bit store);
+// everything else keeps the scalar loop.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) || defined(_M_X64)
 #define QDV_SPAN_VECTOR 1
@@ -57,10 +61,29 @@ constexpr bool interpolated_word = requires {
     requires Cfg::shade::opaque_rgb_word;
 } && Cfg::channels == 3;
 
+// Or a 1-byte palette index of three cube coordinates, each dithered on its
+// own by a threshold that the pixel's byte address picks from the row (a
+// rule marked dithers_by_address over a shade that names the shift from its
+// accumulators to the coordinates).
+template <class Cfg, class Rule>
+constexpr bool dithered_index = requires(const Rule& r) {
+    requires Rule::dithers_by_address;
+    { Cfg::shade::coordinate_shift } -> std::convertible_to<int>;
+    { r.thresholds } -> std::convertible_to<const uint16_t*>;
+    r.cube->base;
+} && Cfg::channels == 3;
+
 template <class Cfg, class Rule>
 constexpr bool covers = QDV_SPAN_VECTOR && !Cfg::target::masked && !Cfg::pattern::patterned &&
-                        sizeof(typename Cfg::target::Pixel) == 4 &&
-                        (constant_word<Cfg, Rule> || interpolated_word<Cfg, Rule>);
+                        ((sizeof(typename Cfg::target::Pixel) == 4 &&
+                          (constant_word<Cfg, Rule> || interpolated_word<Cfg, Rule>)) ||
+                         (sizeof(typename Cfg::target::Pixel) == 1 && dithered_index<Cfg, Rule>));
+
+// The palette index of cube levels: base + red x its multiplier + green x
+// its multiplier + blue, of which a pixel keeps the low byte.
+struct Cube_Terms {
+    int32_t base, red_multiplier, green_multiplier;
+};
 
 // The depth rule of a span, as the kernels take it: Mode 0 for none, or the
 // depth rule's mode (1 less, 5 greater, anything else less-or-equal).
@@ -176,6 +199,84 @@ inline int32_t span_sse2(uint32_t* p, uint16_t* zp, int32_t width, uint32_t word
     return done;
 }
 
+// The dithered palette indices of four pixels, one in the low byte of each
+// lane. Only the low byte of each product matters, so 16-bit products of the
+// levels' and multipliers' low halves give it exactly.
+template <int Shift>
+inline __m128i cube_index_4(__m128i r, __m128i g, __m128i b, __m128i t, const Cube_Terms& k) {
+    auto level = [t](__m128i c) {
+        if constexpr (Shift != 0) c = _mm_srli_epi32(c, Shift);
+        return _mm_srai_epi32(_mm_add_epi32(c, t), 16);
+    };
+    const __m128i red = _mm_mullo_epi16(level(r), _mm_set1_epi32(k.red_multiplier));
+    const __m128i green = _mm_mullo_epi16(level(g), _mm_set1_epi32(k.green_multiplier));
+    const __m128i index = _mm_add_epi32(_mm_add_epi32(_mm_set1_epi32(k.base), red), _mm_add_epi32(green, level(b)));
+    return _mm_and_si128(index, _mm_set1_epi32(0xFF));
+}
+
+inline uint32_t load_4_bytes(const uint8_t* p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+inline void store_4_bytes(uint8_t* p, uint32_t w) { std::memcpy(p, &w, sizeof w); }
+
+// The thresholds of pixels first .. first + 7 of a span that starts at byte
+// address p: entry (address + k) & 7 of the row, widened to 32 bits.
+inline void thresholds_8(const uint16_t* row, const uint8_t* p, __m128i& low, __m128i& high) {
+    const unsigned column = unsigned(reinterpret_cast<uintptr_t>(p) & 7);
+    alignas(16) int32_t t[8];
+    for (unsigned k = 0; k < 8; ++k) t[k] = row[(column + k) & 7];
+    low = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+    high = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 4));
+}
+
+template <int Shift, int Mode, bool Write>
+inline int32_t dither_span_sse2(uint8_t* p, uint16_t* zp, int32_t width, const Cube_Terms& cube,
+                                const uint16_t* row, Lanes& v) {
+    const int32_t done = width & ~3;
+    if (done == 0) return 0;
+    __m128i r = lanes_4(v.channel[0], v.channel_step[0]);
+    __m128i g = lanes_4(v.channel[1], v.channel_step[1]);
+    __m128i b = lanes_4(v.channel[2], v.channel_step[2]);
+    const __m128i dr = _mm_set1_epi32(advanced(0, v.channel_step[0], 4));
+    const __m128i dg = _mm_set1_epi32(advanced(0, v.channel_step[1], 4));
+    const __m128i db = _mm_set1_epi32(advanced(0, v.channel_step[2], 4));
+    __m128i z, dz;
+    if constexpr (Mode != 0) {
+        z = lanes_4(v.z, v.z_step);
+        dz = _mm_set1_epi32(advanced(0, v.z_step, 4));
+    }
+    // Blocks of four take the two halves of the row's eight thresholds in turn.
+    __m128i t, t_next;
+    thresholds_8(row, p, t, t_next);
+    const __m128i bias = _mm_set1_epi16(int16_t(0x8000));
+    for (int32_t i = 0; i < done; i += 4) {
+        const __m128i index = cube_index_4<Shift>(r, g, b, t, cube);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(index, index), index);
+        r = _mm_add_epi32(r, dr);
+        g = _mm_add_epi32(g, dg);
+        b = _mm_add_epi32(b, db);
+        std::swap(t, t_next);
+        if constexpr (Mode != 0) {
+            const __m128i biased = biased_depths_4(z);
+            const __m128i depth = _mm_packs_epi32(biased, biased);
+            z = _mm_add_epi32(z, dz);
+            __m128i* const zout = reinterpret_cast<__m128i*>(zp + i);
+            const __m128i stored = _mm_loadl_epi64(zout);
+            const __m128i pass = passes_16<Mode>(depth, _mm_xor_si128(stored, bias));
+            if constexpr (Write) _mm_storel_epi64(zout, select_128(pass, _mm_xor_si128(depth, bias), stored));
+            const __m128i pass_8 = _mm_packs_epi16(pass, pass);
+            const __m128i old = _mm_cvtsi32_si128(int32_t(load_4_bytes(p + i)));
+            store_4_bytes(p + i, uint32_t(_mm_cvtsi128_si32(select_128(pass_8, bytes, old))));
+        } else {
+            store_4_bytes(p + i, uint32_t(_mm_cvtsi128_si32(bytes)));
+        }
+    }
+    advance(v, 3, done);
+    return done;
+}
+
 // --- AVX2: eight pixels a block, then at most one SSE2 block ---------------------------------
 
 #if defined(__GNUC__)
@@ -260,8 +361,6 @@ inline int32_t draw(const Rule& rule, void* pixels, uint16_t* depths, int32_t wi
     if (width < 4) return 0;
     const Path in_force = path();
     if (in_force == Path::scalar) return 0;
-    uint32_t word = 0;
-    if constexpr (constant_word<Cfg, Rule>) word = rule.vector_word();
     Lanes lanes{};
     for (int i = 0; i < channels; ++i) {
         lanes.channel[i] = v.channel[i];
@@ -269,9 +368,19 @@ inline int32_t draw(const Rule& rule, void* pixels, uint16_t* depths, int32_t wi
     }
     lanes.z = v.z;
     lanes.z_step = v.z_step;
-    uint32_t* const p = static_cast<uint32_t*>(pixels);
-    const int32_t done = in_force == Path::avx2 ? span_avx2<channels, mode, write>(p, depths, width, word, lanes)
-                                                : span_sse2<channels, mode, write>(p, depths, width, word, lanes);
+    int32_t done;
+    if constexpr (dithered_index<Cfg, Rule>) {
+        constexpr int shift = Cfg::shade::coordinate_shift;
+        const Cube_Terms cube = {rule.cube->base, rule.cube->red_multiplier, rule.cube->green_multiplier};
+        uint8_t* const p = static_cast<uint8_t*>(pixels);
+        done = dither_span_sse2<shift, mode, write>(p, depths, width, cube, rule.thresholds, lanes);
+    } else {
+        uint32_t word = 0;
+        if constexpr (constant_word<Cfg, Rule>) word = rule.vector_word();
+        uint32_t* const p = static_cast<uint32_t*>(pixels);
+        done = in_force == Path::avx2 ? span_avx2<channels, mode, write>(p, depths, width, word, lanes)
+                                      : span_sse2<channels, mode, write>(p, depths, width, word, lanes);
+    }
     for (int i = 0; i < channels; ++i) v.channel[i] = lanes.channel[i];
     if constexpr (mode != 0) v.z = lanes.z;
     return done;

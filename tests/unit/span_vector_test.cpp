@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "mapped8_fixture.h"
 #include "strip_fixture.h"
 #include "triangles/span_vector.h"
 
@@ -155,6 +156,93 @@ TEST(SpanVector, EachPathDrawsTheWalkOfRandomSpansAndHandsBackTheRest) {
     }
 }
 
+// The 8-bit form: each coordinate (the accumulator, or its bits 8 and up)
+// plus the threshold at the pixel's byte address gives a level in its bits
+// 16 and up; the index is the low byte of base + red x multiplier + green x
+// multiplier + blue.
+int32_t model_level(int32_t accumulator, int shift, uint16_t t) {
+    const int32_t coordinate = shift == 8 ? int32_t(uint32_t(accumulator) >> 8) : accumulator;
+    return int32_t(uint32_t(coordinate) + t) >> 16;
+}
+
+using Dither_Kernel = int32_t (*)(uint8_t*, uint16_t*, int32_t, const span_vector::Cube_Terms&, const uint16_t*,
+                                  span_vector::Lanes&);
+
+struct Dither_Case {
+    int shift;
+    int mode;
+    bool write;
+    Dither_Kernel kernel;
+};
+
+TEST(SpanVector, DitheredSpansMatchTheWalkAtEveryByteAddress) {
+    const Dither_Case kinds[] = {
+        {0, 0, false, &span_vector::dither_span_sse2<0, 0, false>},
+        {8, 2, true, &span_vector::dither_span_sse2<8, 2, true>},
+        {8, 1, false, &span_vector::dither_span_sse2<8, 1, false>},
+        {0, 5, true, &span_vector::dither_span_sse2<0, 5, true>},
+    };
+    std::mt19937 random(8);
+    uint16_t row[8];
+    for (uint16_t& t : row) t = uint16_t(random());
+    constexpr int32_t kGuard = 9;
+    for (const Dither_Case& kind : kinds) {
+        SCOPED_TRACE(testing::Message() << "shift " << kind.shift << " mode " << kind.mode << " write " << kind.write);
+        for (int trial = 0; trial < 400; ++trial) {
+            const int32_t width = int32_t(random() % 41);
+            const int32_t phase = trial % 8;  // the span's first byte address, modulo 8
+            const span_vector::Cube_Terms cube = {int32_t(random() % 256), trial % 3 == 0 ? int32_t(random()) : 36,
+                                                  trial % 3 == 0 ? int32_t(random()) : 6};
+            span_vector::Lanes lanes{};
+            for (int i = 0; i < 3; ++i) {
+                lanes.channel[i] = trial % 4 == 0 ? int32_t(random()) : int32_t(random() % 0x600000);
+                lanes.channel_step[i] = trial % 4 == 1 ? int32_t(random()) : int32_t(random() % 0x40000) - 0x20000;
+            }
+            lanes.z = int32_t(random());
+            lanes.z_step = int32_t(random() % 0x100000) - 0x80000;
+            const span_vector::Lanes start = lanes;
+
+            alignas(16) uint8_t storage[64 + 8];
+            uint8_t* const pixels = storage + phase;
+            std::vector<uint16_t> depths(std::size_t(width + kGuard), 0xA5A5);
+            std::vector<uint16_t> stored(static_cast<std::size_t>(width));
+            for (int32_t k = 0; k < 64; ++k) storage[k] = uint8_t(random());
+            for (int32_t k = 0; k < width; ++k) {
+                stored[k] = uint16_t(model_depth({0, 0, {}, {}, start.z, start.z_step}, k) + int32_t(random() % 5) - 2);
+                depths[k] = stored[k];
+            }
+            uint8_t before[64 + 8];
+            std::memcpy(before, storage, sizeof before);
+
+            const int32_t done = kind.kernel(pixels, depths.data(), width, cube, row, lanes);
+            ASSERT_EQ(done, width & ~3);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(uint32_t(lanes.channel[i]),
+                          uint32_t(start.channel[i]) + uint32_t(done) * uint32_t(start.channel_step[i]));
+            for (int32_t k = 0; k < width + kGuard; ++k) {
+                uint8_t index = before[phase + k];
+                uint16_t depth = k < width ? stored[k] : 0xA5A5;
+                if (k < done) {
+                    const uint16_t d = model_depth({0, 0, {}, {}, start.z, start.z_step}, k);
+                    const bool pass = kind.mode == 0 || model_passes(kind.mode, d, stored[k]);
+                    const uint16_t t = row[uintptr_t(pixels + k) & 7];
+                    int32_t level[3];
+                    for (int i = 0; i < 3; ++i)
+                        level[i] = model_level(
+                            int32_t(uint32_t(start.channel[i]) + uint32_t(k) * uint32_t(start.channel_step[i])),
+                            kind.shift, t);
+                    if (pass)
+                        index = uint8_t(uint32_t(cube.base) + uint32_t(level[0]) * uint32_t(cube.red_multiplier) +
+                                        uint32_t(level[1]) * uint32_t(cube.green_multiplier) + uint32_t(level[2]));
+                    if (pass && kind.write) depth = d;
+                }
+                ASSERT_EQ(int(pixels[k]), int(index)) << "pixel " << k << " of " << width << ", trial " << trial;
+                ASSERT_EQ(depths[k], depth) << "depth " << k << " of " << width << ", trial " << trial;
+            }
+        }
+    }
+}
+
 // --- whole strips through the records ------------------------------------------------------
 
 struct Buffers {
@@ -249,6 +337,57 @@ TEST(SpanVector, RandomStripsDrawTheSameUnderEveryPath) {
                 }
                 EXPECT_EQ(drawn[k].depth, drawn[0].depth);
             }
+        }
+    }
+}
+
+// The 8-bit gouraud strips, with and without depth, in rows moved off their
+// 8-byte phase so that the dither's address columns differ from the columns.
+TEST(SpanVector, RandomDitheredStripsDrawTheSameUnderEveryPath) {
+    constexpr int32_t kWidth = 90, kHeight = 50;
+    for (int32_t depth_bits : {0, 16}) {
+        SCOPED_TRACE(depth_bits);
+        std::mt19937 random(808);
+        for (int strip = 0; strip < 12; ++strip) {
+            const int32_t reach = strip % 3 == 0 ? 8 : (strip % 3 == 1 ? 30 : kWidth);
+            const int count = 3 + int(random() % 10);
+            std::vector<QK_DCI_Point> points;
+            std::vector<QK_RGB32> colors;
+            const int32_t x0 = int32_t(random() % kWidth), y0 = int32_t(random() % kHeight);
+            for (int k = 0; k < count; ++k) {
+                const int32_t x = std::clamp<int32_t>(x0 + int32_t(random() % (2 * reach + 1)) - reach, 0, kWidth - 1);
+                const int32_t y = std::clamp<int32_t>(y0 + int32_t(random() % (2 * reach + 1)) - reach, 0, kHeight - 1);
+                points.push_back({x, y, int32_t(random() % 65536)});
+                colors.push_back(mapped8_test::rgb(uint8_t(random()), uint8_t(random()), uint8_t(random())));
+            }
+            const int32_t row_shift = strip % 4;
+            std::vector<uint16_t> initial_depth(std::size_t(kWidth * kHeight));
+            for (uint16_t& d : initial_depth) d = uint16_t(random());
+
+            std::vector<std::vector<uint8_t>> indices;
+            std::vector<std::vector<uint16_t>> depths;
+            std::vector<Path> paths = {Path::scalar, Path::sse2};
+            for (Path p : paths) {
+                Forced_Path forced(p);
+                mapped8_test::Mapped8_Window w({.width = kWidth, .height = kHeight, .depth_bits = depth_bits});
+                w.shift_rows(row_shift);
+                w.fill(mapped8_test::kUntouched);
+                for (int32_t y = 0; y < kHeight && depth_bits > 0; ++y)
+                    for (int32_t x = 0; x < kWidth; ++x) w.depth(x, y) = initial_depth[std::size_t(y * kWidth + x)];
+                for (int pass = 0; pass < 2; ++pass) w.gouraud(count, points.data(), colors.data());
+                indices.emplace_back();
+                depths.emplace_back();
+                for (int32_t y = 0; y < kHeight; ++y)
+                    for (int32_t x = 0; x < kWidth; ++x) {
+                        indices.back().push_back(w.pixel(x, y));
+                        if (depth_bits > 0) depths.back().push_back(w.depth(x, y));
+                    }
+            }
+            SCOPED_TRACE(testing::Message() << "strip " << strip);
+            EXPECT_NE(std::count(indices[0].begin(), indices[0].end(), mapped8_test::kUntouched),
+                      std::ptrdiff_t(indices[0].size()));
+            EXPECT_EQ(indices[1], indices[0]);
+            EXPECT_EQ(depths[1], depths[0]);
         }
     }
 }
