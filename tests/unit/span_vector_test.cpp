@@ -348,6 +348,7 @@ TEST(SpanVector, RandomDitheredStripsDrawTheSameUnderEveryPath) {
     for (int32_t depth_bits : {0, 16}) {
         SCOPED_TRACE(depth_bits);
         std::mt19937 random(808);
+        std::size_t drawn = 0;
         for (int strip = 0; strip < 12; ++strip) {
             const int32_t reach = strip % 3 == 0 ? 8 : (strip % 3 == 1 ? 30 : kWidth);
             const int count = 3 + int(random() % 10);
@@ -384,11 +385,13 @@ TEST(SpanVector, RandomDitheredStripsDrawTheSameUnderEveryPath) {
                     }
             }
             SCOPED_TRACE(testing::Message() << "strip " << strip);
-            EXPECT_NE(std::count(indices[0].begin(), indices[0].end(), mapped8_test::kUntouched),
-                      std::ptrdiff_t(indices[0].size()));
+            drawn += indices[0].size() -
+                     std::size_t(std::count(indices[0].begin(), indices[0].end(), mapped8_test::kUntouched));
             EXPECT_EQ(indices[1], indices[0]);
             EXPECT_EQ(depths[1], depths[0]);
         }
+        // Most of the window, so that the spans are long enough for blocks.
+        EXPECT_GT(drawn, std::size_t(kWidth * kHeight / 2));
     }
 }
 
