@@ -358,7 +358,9 @@ inline int32_t draw(const Rule& rule, void* pixels, uint16_t* depths, int32_t wi
     constexpr int channels = Cfg::channels;
     constexpr int mode = depth_mode<typename Cfg::depth>();
     constexpr bool write = Cfg::depth::writes;
-    if (width < 4) return 0;
+    // Below eight pixels the call and the lanes' setup cost more than the
+    // blocks save.
+    if (width < 8) return 0;
     const Path in_force = path();
     if (in_force == Path::scalar) return 0;
     Lanes lanes{};
