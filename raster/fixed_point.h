@@ -6,6 +6,7 @@
 // wrapped result instead.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 // One interpolated quantity: 16.16 (colors, x, texture coordinates) or 17.15
@@ -63,16 +64,14 @@ inline int32_t wrap_div(int32_t d, int32_t n) {
 
 // The step of a difference d over n steps at precision k (16 or 15): the
 // powers of two up to 8 are shifts (so they agree with the division except
-// where the shifted value overflows), n = 0 keeps the raw difference.
+// where the shifted value overflows), n = 0 keeps the raw difference. The
+// shifting counts are picked out by one bit test rather than a jump table
+// (spans meet every small width in turn).
 inline int32_t dda_step_for(int32_t d, int32_t n, int k) {
-    switch (n) {
-    case 0: return d;
-    case 1: return wrap_shl(d, k);
-    case 2: return wrap_shl(d, k - 1);
-    case 4: return wrap_shl(d, k - 2);
-    case 8: return wrap_shl(d, k - 3);
-    default: return wrap_div(wrap_shl(d, k), n);
-    }
+    const uint32_t u = uint32_t(n);
+    constexpr uint32_t shifting_counts = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
+    if (u <= 8 && ((shifting_counts >> u) & 1u) != 0) return wrap_shl(d, u == 0 ? 0 : k - std::countr_zero(u));
+    return wrap_div(wrap_shl(d, k), n);
 }
 
 // Start values: the integer part plus one half.

@@ -29,6 +29,7 @@
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 #include "triangles/face_pattern.h"
+#include "triangles/span_vector.h"
 
 namespace strip_walk {
 
@@ -85,6 +86,7 @@ struct No_Depth {
 template <int Mode, bool Write>
 struct Depth_Rule {
     static constexpr bool enabled = true;
+    static constexpr int mode = Mode;
     static constexpr bool writes = Write;
     static bool passes(uint16_t depth, uint16_t stored) {
         if constexpr (Mode == 1) return depth < stored;
@@ -326,8 +328,14 @@ inline void draw_span(const Frame& f, const typename Cfg::target::Row& row, cons
     } else {
         Span_Values<Cfg> v = span_values<Cfg>(l, r, width);
         typename Target::Cursor at = Target::span_at(row, xl);
+        int32_t first = 0;
+        if constexpr (span_vector::covers<Cfg, std::remove_cvref_t<decltype(pixel_rule)>>) {
+            first = span_vector::draw<Cfg>(pixel_rule, at.pixel(), at.depth(), width, v);
+            if (first == width) return;
+            at = Target::span_at(row, xl + first);
+        }
         typename Pattern::Walk bits = Pattern::start(f.pattern, xl, row.index);
-        for (int32_t i = 0; i < width; ++i) {
+        for (int32_t i = first; i < width; ++i) {
             bool skip = false;
             bool background = false;
             if constexpr (Pattern::patterned) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "raster/fixed_point.h"
 #include "raster/rounding.h"
@@ -64,6 +65,42 @@ TEST(RasterFixedPoint, Seed17_15StartsAtHalfAndStepsAtDepthPrecision) {
         EXPECT_EQ(s.value, c.value);
         EXPECT_EQ(s.step, c.step);
     }
+}
+
+// The step rule as a plain switch: the form every walker was first checked
+// against.
+int32_t switch_step_for(int32_t d, int32_t n, int k) {
+    switch (n) {
+    case 0: return d;
+    case 1: return int32_t(uint32_t(d) << k);
+    case 2: return int32_t(uint32_t(d) << (k - 1));
+    case 4: return int32_t(uint32_t(d) << (k - 2));
+    case 8: return int32_t(uint32_t(d) << (k - 3));
+    case -1: return int32_t(0u - (uint32_t(d) << k));
+    default: return int32_t(uint32_t(d) << k) / n;
+    }
+}
+
+TEST(RasterFixedPoint, StepRuleAgreesWithTheSwitchForEveryCountAndDifference) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    std::vector<int32_t> counts;
+    for (int32_t n = -1100; n <= 1100; ++n) counts.push_back(n);
+    for (int32_t n : {kMin, kMin + 1, kMax, kMax - 1, 1 << 16, -(1 << 16), 1 << 30, 3 << 29, 16, 32, 64, 128, 256})
+        counts.push_back(n);
+    std::vector<int32_t> differences = {0,      1,       -1,      2,      -2,          255,         -255,
+                                        0x7FFF, 0x8000,  -0x8000, 0xFFFF, 0x10000,     -0x10000,    0x1FFFF,
+                                        kMin,   kMin + 1, kMax,   kMax - 1, kMin >> 15, kMax >> 16, 1 << 16};
+    uint32_t x = 0x9E3779B9u;
+    for (int i = 0; i < 300; ++i) {
+        x = x * 1664525u + 1013904223u;
+        differences.push_back(int32_t(x));
+        differences.push_back(int32_t(x) >> 12);
+    }
+    for (int k : {15, 16})
+        for (int32_t n : counts)
+            for (int32_t d : differences)
+                ASSERT_EQ(dda_step_for(d, n, k), switch_step_for(d, n, k)) << "d " << d << " n " << n << " k " << k;
 }
 
 TEST(RasterFixedPoint, DivisionThatWouldTrapWraps) {

@@ -88,6 +88,7 @@ using One_Rule_Triangles = strip_walk::One_Rule_Triangles<Strip_Frame, Cfg, Rule
 // of the pixel's byte address in the color image (not its column), masked
 // or not.
 struct Dither_At_Buffer_Row {
+    static constexpr bool by_address = true;
     static const uint16_t* row(int32_t buffer_row) { return &SHARED.dither_matrix[(buffer_row & 7) * 8]; }
     static uint16_t at(const uint16_t* row, const uint8_t* pixel) {
         return row[reinterpret_cast<uintptr_t>(pixel) & 7];
@@ -124,6 +125,7 @@ struct Cube_Channels {
 // step each lose their low 8 bits once per span, so a wide span drifts from
 // the exact walk by up to its width in the coordinate's last place.
 struct Gouraud_8_8_Shade : Cube_Channels {
+    static constexpr int coordinate_shift = 0;  // what color() hands over, for the vector spans
     static void span_channel(int32_t l, int32_t r, int32_t width, bool narrow, int32_t& start, int32_t& step) {
         if (narrow && width <= 2) {
             start = int32_t(narrow_left(l));
@@ -141,6 +143,7 @@ struct Gouraud_8_8_Shade : Cube_Channels {
 // The engines with depth keep the 16.16 walk and take the coordinate from
 // it at every pixel.
 struct Gouraud_16_16_Shade : Cube_Channels {
+    static constexpr int coordinate_shift = 8;  // what color() hands over, for the vector spans
     static void span_channel(int32_t l, int32_t r, int32_t width, bool narrow, int32_t& start, int32_t& step) {
         if (narrow && width <= 2) {
             start = l;
@@ -239,6 +242,7 @@ struct Dither_Interpolated {
     uint8_t background;
 
     struct Row {
+        static constexpr bool dithers_by_address = Dither::by_address;
         const QK_Color_Cube* cube;
         uint8_t background;
         const uint16_t* thresholds;

@@ -117,6 +117,7 @@ struct Byte_Channels {
 // Red, green and blue interpolated; the vertices' alpha never reaches a pixel.
 struct Gouraud_Shade : Byte_Channels {
     static constexpr int channels = 3;
+    static constexpr bool opaque_rgb_word = true;  // what the vector spans form
     static uint32_t color(const int32_t* c) {
         return (uint32_t(c[0]) & 0xFF0000u) | ((uint32_t(c[1]) >> 8) & 0xFF00u) | ((uint32_t(c[2]) >> 16) & 0xFFu) |
                0xFF000000u;
@@ -171,11 +172,13 @@ struct Store_Color {
     void write(QK_RGB32* p, uint32_t) const { *p = color; }
     void write_background(QK_RGB32* p) const { *p = background; }
     void fill(QK_RGB32* p, int32_t width) const { fill_span_rgb32(p, width, color); }
+    uint32_t vector_word() const { return rgb32_word(color); }
 };
 
 // The interpolated color as it comes.
 struct Store_Interpolated {
     static constexpr bool block_fill = false;
+    static constexpr bool stores_interpolated = true;
     QK_RGB32 background;
     void write(QK_RGB32* p, uint32_t c) const { store_word(p, c); }
     void write_background(QK_RGB32* p) const { *p = background; }
