@@ -21,15 +21,12 @@
 #include "raster/fixed_point.h"
 #include "raster/texture.h"
 #include "raster/triangle_clip.h"
-#include "triangles/front_rgb32/front_common.h"
-#include "triangles/front_rgb32/triangle_drawers.h"
+#include "triangles/front_common.h"
+#include "triangles/drawer_record.h"
 #include "triangles/rgb32/textured_walk.h"
 
 namespace textured_drawer {
 
-using front_rgb32::drawable_clip;
-using front_rgb32::kGuardBand;
-using front_rgb32::renderer_of;
 using rgb32_textured::Textured_Vertex;
 
 // What the strip hands its textured drawer for one crossing triangle.
@@ -191,16 +188,16 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
 template <class Format, class Kind, Textured_Span<Format, Kind> Span = textured_span<Format, Kind>>
 inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rendition,
                                            Textured_Drawer_Record<Format, Kind>* rec, const int32_t* origin) {
-    const Raster_Renderer* renderer = renderer_of(owner);
+    const Raster_Renderer* renderer = front::renderer_of(owner);
     QK_Int_Rectangle clip;
-    if (!drawable_clip(renderer, rendition, &clip)) return;
+    if (!front::drawable_clip(renderer, rendition, &clip)) return;
     const Texture_Sampler& s = *rec->sampler;
     constexpr bool colored = Kind::channels > 0;
     const QK_DCI_Point* p = rec->points;
     const QK_RGB32* c = rec->colors;
     const std::size_t width = std::size_t(rec->parameter_width);
     int16_t codes[3];
-    QN_Clip(kGuardBand, 3, p, codes);
+    QN_Clip(front::kGuardBand, 3, p, codes);
 
     QK_DCI_Point clipped[8];
     QK_RGB32 clipped_colors[8];
@@ -215,7 +212,7 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
         clip_triangle_to_rectangle(owner, rendition, p, colored ? c : nullptr, colored ? c + 1 : nullptr,
                                    colored ? c + 2 : nullptr, rec->parameters, rec->parameters + width,
                                    rec->parameters + 2 * width, 0.0f, 0.0f, 0.0f, nullptr, nullptr, nullptr,
-                                   kGuardBand, &n, clipped, colored ? clipped_colors : nullptr, clipped_parameters,
+                                   front::kGuardBand, &n, clipped, colored ? clipped_colors : nullptr, clipped_parameters,
                                    nullptr, clipped_floats);
         if (n < 3 || n > 8) return;
         polygon = clipped;

@@ -12,16 +12,14 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/texture.h"
-#include "triangles/front_rgb32/front_common.h"
-#include "triangles/front_rgb32/strip_split.h"
+#include "triangles/front_common.h"
+#include "triangles/front_split.h"
 #include "triangles/rgb32/textured_walk.h"
 #include "triangles/strip_split.h"
 #include "triangles/textured_drawer.h"
 
 namespace textured_split {
 
-using front_rgb32::renderer_of;
-using front_rgb32::too_few_points;
 using rgb32_textured::parameters_usable;
 using rgb32_textured::Texture_In_Use;
 using rgb32_textured::texture_drawable;
@@ -36,13 +34,13 @@ void textured_front_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                           const float* floats, const QK_Vector* normals, Standard standard, Modulated modulated,
                           Replace replace) {
     auto host = [&] { standard(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals); };
-    if (front_rgb32::face_pattern_unsupported(rendition) || front_rgb32::depth_switched_off(rendition)) return host();
+    if (front::face_pattern_unsupported(rendition) || front::depth_switched_off(rendition)) return host();
     const Texture_In_Use texture(rendition);
     if (!texture_drawable(texture)) return host();
     const Texture_Record& record = *texture.handle.record;
     if (!rgb32_textured::texture_accepted(rendition, record)) return host();
     if (rgb32_textured::lighting_requested(rendition, normals)) return host();
-    if (too_few_points(count)) return;
+    if (front::too_few_points(count)) return;
     if (!parameters_usable(parameters, parameter_width)) return host();
     if (record.modulate != 0 && colors != nullptr)
         return modulated(owner, rendition, count, points, colors, parameters, parameter_width);
@@ -73,14 +71,14 @@ void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                           const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width,
                           const Kind& kind, Inside_Worker inside,
                           textured_drawer::Textured_Drawer<Format, Kind> drawer) {
-    const Raster_Renderer* renderer = renderer_of(owner);
+    const Raster_Renderer* renderer = front::renderer_of(owner);
     if (!Format::buffers_ready(renderer)) return;
-    if (too_few_points(count)) return;
+    if (front::too_few_points(count)) return;
     if (!parameters_usable(parameters, parameter_width)) return;
     if (Kind::channels > 0 && colors == nullptr) return;
     QK_Int_Rectangle clip;
-    if (!front_rgb32::drawable_clip(renderer, rendition, &clip)) return;
-    front_rgb32::Outcode_Buffer codes(count);
+    if (!front::drawable_clip(renderer, rendition, &clip)) return;
+    front::Outcode_Buffer codes(count);
     const int result = QN_Clip(clip, count, points, codes.data());
     if (result == count) return inside(owner, rendition, count, points, colors, parameters, parameter_width);
     if (result == 0) return;
@@ -117,8 +115,8 @@ void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count,
 template <class Strip>
 void round_and_split(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
                      const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width, Strip strip) {
-    if (too_few_points(count)) return;
-    front_rgb32::round_and_draw(owner, rendition, count, points, strip, colors, parameters, parameter_width);
+    if (front::too_few_points(count)) return;
+    front::round_and_draw(owner, rendition, count, points, strip, colors, parameters, parameter_width);
 }
 
 }  // namespace textured_split

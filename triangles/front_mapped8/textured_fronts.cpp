@@ -34,9 +34,9 @@ using Replace_Alphatest_Kind = mapped8_textured::Replace<true>;
 template <class Kind>
 using Record = Textured_Drawer_Record<Mapped8_Format, Kind>;
 
-bool buffers_ready(QK_Owner owner) { return Mapped8_Format::buffers_ready(textured_split::renderer_of(owner)); }
+bool buffers_ready(QK_Owner owner) { return Mapped8_Format::buffers_ready(front::renderer_of(owner)); }
 
-const QK_Color_Cube* cube_of(QK_Owner owner) { return &textured_split::renderer_of(owner)->color_cube; }
+const QK_Color_Cube* cube_of(QK_Owner owner) { return &front::renderer_of(owner)->color_cube; }
 
 // --- spans and crossing-triangle drawers ------------------------------------------------------
 // (record, left x, full width, start column, count): the pixels of one

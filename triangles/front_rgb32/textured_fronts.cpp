@@ -1,7 +1,7 @@
 #include "triangles/front_rgb32/textured_fronts.h"
 
 #include "raster/strip_edges.h"
-#include "triangles/front_rgb32/front_common.h"
+#include "triangles/front_common.h"
 #include "triangles/front_rgb32/strip_split.h"
 #include "triangles/rgb32/textured_strips.h"
 #include "triangles/rgb32/textured_walk.h"
@@ -11,7 +11,8 @@
 
 namespace {
 
-using namespace front_rgb32;
+using namespace front;
+using namespace front::rgb32;
 using rgb32_textured::Rgb32_Format;
 using textured_split::Inside_Worker;
 using textured_split::round_and_split;
