@@ -23,11 +23,10 @@
 #include "raster/triangle_clip.h"
 #include "triangles/front_common.h"
 #include "triangles/drawer_record.h"
-#include "triangles/rgb32/textured_walk.h"
+#include "triangles/textured_walk.h"
 
-namespace textured_drawer {
+namespace textured {
 
-using rgb32_textured::Textured_Vertex;
 
 // What the strip hands its textured drawer for one crossing triangle.
 template <class Format, class Kind>
@@ -43,10 +42,10 @@ struct Textured_Drawer_Record {
     // Filled by the drawer.
     uint8_t* const* color_row = nullptr;
     uint8_t* const* depth_row = nullptr;
-    rgb32_textured::Edge<Kind> short_edge = {};
-    rgb32_textured::Edge<Kind> long_edge = {};
-    const rgb32_textured::Edge<Kind>* left = nullptr;
-    const rgb32_textured::Edge<Kind>* right = nullptr;
+    Edge<Kind> short_edge = {};
+    Edge<Kind> long_edge = {};
+    const Edge<Kind>* left = nullptr;
+    const Edge<Kind>* right = nullptr;
     int32_t row = 0;  // the buffer row of the scanline
 };
 
@@ -55,7 +54,7 @@ using Textured_Drawer = void (*)(QK_Owner, QK_Rendition_Arg, Textured_Drawer_Rec
                                  const int32_t* origin);
 
 template <class Kind>
-inline void pre_step(rgb32_textured::Edge<Kind>& e, int32_t rows) {
+inline void pre_step(Edge<Kind>& e, int32_t rows) {
     const uint32_t n = uint32_t(rows);
     auto ahead = [n](DDA_Step& s) { s.value = wrap_add(s.value, int32_t(n * uint32_t(s.step))); };
     ahead(e.x);
@@ -73,7 +72,7 @@ template <class Format, class Kind>
 inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t left_x, int32_t full_width,
                           int32_t start, int32_t count) {
     using Pixel = typename Textured_Drawer_Record<Format, Kind>::Pixel;
-    constexpr int slots = rgb32_textured::Edge<Kind>::slots;
+    constexpr int slots = Edge<Kind>::slots;
     const Texture_Sampler& s = *rec.sampler;
     const auto& l = *rec.left;
     const auto& r = *rec.right;
@@ -83,8 +82,8 @@ inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t lef
     const int32_t zl = int32_t((uint32_t(l.z.value) >> 15) & 0xFFFFu), zr = int32_t((uint32_t(r.z.value) >> 15) & 0xFFFFu);
     const int32_t z_step = dda_step_for(zr - zl, full_width, 15);
     int32_t z = ahead(fixed_17_15_start(zl), z_step);
-    const int32_t ul = rgb32_textured::texel_part(l.u.value), ur = rgb32_textured::texel_part(r.u.value);
-    const int32_t vl = rgb32_textured::texel_part(l.v.value), vr = rgb32_textured::texel_part(r.v.value);
+    const int32_t ul = texel_part(l.u.value), ur = texel_part(r.u.value);
+    const int32_t vl = texel_part(l.v.value), vr = texel_part(r.v.value);
     const int32_t u_step = dda_step_for(wrap_sub(ur, ul), full_width, 16);
     const int32_t v_step = dda_step_for(wrap_sub(vr, vl), full_width, 16);
     int32_t u = ahead(fixed_16_16_start(ul), u_step);
@@ -97,12 +96,12 @@ inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t lef
         c[i] = ahead(st.start, st.step);
     }
 
-    const auto& kind = rgb32_textured::kind_for_row(*rec.kind, rec.row);
+    const auto& kind = kind_for_row(*rec.kind, rec.row);
     Pixel* pixel = reinterpret_cast<Pixel*>(*rec.color_row) + start;
     uint16_t* depth = reinterpret_cast<uint16_t*>(*rec.depth_row) + start;
     for (int32_t i = 0; i < count; ++i) {
-        rgb32_textured::textured_pixel(kind, s, pixel + i, depth + i, rgb32_textured::depth_part(z),
-                                       rgb32_textured::texel_part(u), rgb32_textured::texel_part(v), c, 16);
+        textured_pixel(kind, s, pixel + i, depth + i, depth_part(z),
+                                       texel_part(u), texel_part(v), c, 16);
         z = wrap_add(z, z_step);
         u = wrap_add(u, u_step);
         v = wrap_add(v, v_step);
@@ -135,7 +134,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
     rec.row = first - origin[1];
     rec.color_row = renderer->Color_Buffer->rows_by_buffer_row + rec.row;
     rec.depth_row = renderer->Depth_Buffer->rows_by_buffer_row + rec.row;
-    rec.long_edge = rgb32_textured::edge(kind, origin[0], f, l, l.y - f.y);
+    rec.long_edge = edge(kind, origin[0], f, l, l.y - f.y);
     pre_step(rec.long_edge, first - f.y);
 
     const auto draw_row = [&] {
@@ -151,7 +150,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
 
     int32_t rows = int32_t(std::max<int64_t>(0, int64_t(std::min(row_end, m.y)) - first));
     if (rows >= 1) {
-        rec.short_edge = rgb32_textured::edge(kind, origin[0], f, m, m.y - f.y);
+        rec.short_edge = edge(kind, origin[0], f, m, m.y - f.y);
         pre_step(rec.short_edge, first - f.y);
         const bool long_is_left = rec.short_edge.x.step > rec.long_edge.x.step;
         rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
@@ -167,7 +166,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
     rows = int32_t(std::max<int64_t>(0, int64_t(std::min(row_end, l.y)) - first2));
     if (rows >= 1) {
         // The long edge already stands at row first2.
-        rec.short_edge = rgb32_textured::edge(kind, origin[0], m, l, l.y - m.y);
+        rec.short_edge = edge(kind, origin[0], m, l, l.y - m.y);
         pre_step(rec.short_edge, first2 - m.y);
         const bool long_is_left = rec.short_edge.x.value >= rec.long_edge.x.value;
         rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
@@ -235,4 +234,4 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
     }
 }
 
-}  // namespace textured_drawer
+}  // namespace textured

@@ -14,15 +14,12 @@
 #include "raster/texture.h"
 #include "triangles/front_common.h"
 #include "triangles/front_split.h"
-#include "triangles/rgb32/textured_walk.h"
+#include "triangles/textured_walk.h"
 #include "triangles/strip_split.h"
 #include "triangles/textured_drawer.h"
 
-namespace textured_split {
+namespace textured {
 
-using rgb32_textured::parameters_usable;
-using rgb32_textured::Texture_In_Use;
-using rgb32_textured::texture_drawable;
 
 // The dispatch from the pattern and depth tests on, shared by the
 // dispatchers of both buffers; the texture is held until the chosen strip
@@ -38,8 +35,8 @@ void textured_front_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count,
     const Texture_In_Use texture(rendition);
     if (!texture_drawable(texture)) return host();
     const Texture_Record& record = *texture.handle.record;
-    if (!rgb32_textured::texture_accepted(rendition, record)) return host();
-    if (rgb32_textured::lighting_requested(rendition, normals)) return host();
+    if (!texture_accepted(rendition, record)) return host();
+    if (lighting_requested(rendition, normals)) return host();
     if (front::too_few_points(count)) return;
     if (!parameters_usable(parameters, parameter_width)) return host();
     if (record.modulate != 0 && colors != nullptr)
@@ -70,7 +67,7 @@ template <class Format, class Rule, class Kind>
 void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width,
                           const Kind& kind, Inside_Worker inside,
-                          textured_drawer::Textured_Drawer<Format, Kind> drawer) {
+                          Textured_Drawer<Format, Kind> drawer) {
     const Raster_Renderer* renderer = front::renderer_of(owner);
     if (!Format::buffers_ready(renderer)) return;
     if (front::too_few_points(count)) return;
@@ -100,7 +97,7 @@ void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count,
             // Each crossing triangle takes its own reference to the texel image.
             Texture_Sampler sampler;
             texture_sampler_init(&sampler, &texture.handle);
-            textured_drawer::Textured_Drawer_Record<Format, Kind> record;
+            Textured_Drawer_Record<Format, Kind> record;
             record.kind = &kind;
             record.sampler = &sampler;
             record.points = points + t;
@@ -119,4 +116,4 @@ void round_and_split(QK_Owner owner, QK_Rendition_Arg rendition, int count, cons
     front::round_and_draw(owner, rendition, count, points, strip, colors, parameters, parameter_width);
 }
 
-}  // namespace textured_split
+}  // namespace textured

@@ -16,20 +16,15 @@
 
 namespace {
 
-using mapped8_textured::Mapped8_Format;
-using textured_drawer::draw_clipped_textured_triangle;
-using textured_drawer::Textured_Drawer_Record;
-using textured_drawer::textured_span;
-using textured_split::Inside_Worker;
-using textured_split::round_and_split;
-using textured_split::textured_front_chain;
+using namespace textured;
+using namespace textured::mapped8;
 
 using Split_Rule = strip_split::Skip_Outside_Everywhere;
 
-using Modulated_Kind = mapped8_textured::Modulated<false>;
-using Modulated_Alphatest_Kind = mapped8_textured::Modulated<true>;
-using Replace_Kind = mapped8_textured::Replace<false>;
-using Replace_Alphatest_Kind = mapped8_textured::Replace<true>;
+using Modulated_Kind = textured::mapped8::Modulated<false>;
+using Modulated_Alphatest_Kind = textured::mapped8::Modulated<true>;
+using Replace_Kind = textured::mapped8::Replace<false>;
+using Replace_Alphatest_Kind = textured::mapped8::Replace<true>;
 
 template <class Kind>
 using Record = Textured_Drawer_Record<Mapped8_Format, Kind>;
@@ -85,8 +80,8 @@ void draw_clipped_textured_replace_triangle_mapped8_z_alphatest(QK_Owner owner, 
 template <class Kind>
 void split(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
            const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width, const Kind& kind,
-           Inside_Worker inside, textured_drawer::Textured_Drawer<Mapped8_Format, Kind> drawer) {
-    textured_split::split_textured_strip<Mapped8_Format, Split_Rule>(owner, rendition, count, points, colors,
+           Inside_Worker inside, textured::Textured_Drawer<Mapped8_Format, Kind> drawer) {
+    textured::split_textured_strip<Mapped8_Format, Split_Rule>(owner, rendition, count, points, colors,
                                                                      parameters, parameter_width, kind, inside,
                                                                      drawer);
 }

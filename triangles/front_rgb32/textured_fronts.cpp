@@ -4,7 +4,7 @@
 #include "triangles/front_common.h"
 #include "triangles/front_rgb32/strip_split.h"
 #include "triangles/rgb32/textured_strips.h"
-#include "triangles/rgb32/textured_walk.h"
+#include "triangles/rgb32/textured_kinds.h"
 #include "triangles/strip_split.h"
 #include "triangles/textured_drawer.h"
 #include "triangles/textured_split.h"
@@ -13,10 +13,8 @@ namespace {
 
 using namespace front;
 using namespace front::rgb32;
-using rgb32_textured::Rgb32_Format;
-using textured_split::Inside_Worker;
-using textured_split::round_and_split;
-using textured_split::textured_front_chain;
+using namespace textured;
+using namespace textured::rgb32;
 
 bool buffers_ready(QK_Owner owner) {
     const Raster_Renderer* r = renderer_of(owner);
@@ -29,9 +27,9 @@ void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                           const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width,
                           Inside_Worker inside) {
     static constexpr Kind kind{};
-    textured_split::split_textured_strip<Rgb32_Format, strip_split::Drawer_After_Crossing>(
+    textured::split_textured_strip<Rgb32_Format, strip_split::Drawer_After_Crossing>(
         owner, rendition, count, points, colors, parameters, parameter_width, kind, inside,
-        textured_drawer::draw_clipped_textured_triangle<Rgb32_Format, Kind>);
+        textured::draw_clipped_textured_triangle<Rgb32_Format, Kind>);
 }
 
 }  // namespace
@@ -99,7 +97,7 @@ void draw_2di_textured_modulated_polytriangle_rgb32_z(QK_Owner owner, QK_Renditi
     if (!colors)
         return draw_2di_textured_replace_polytriangle_rgb32_z(owner, rendition, count, points, colors, parameters,
                                                               parameter_width);
-    split_textured_strip<rgb32_textured::Modulated_Opaque>(
+    split_textured_strip<textured::rgb32::Modulated_Opaque>(
         owner, rendition, count, points, colors, parameters, parameter_width,
         Inside_Worker{draw_dci_textured_modulated_polytriangle_rgb32_z, nullptr});
 }
@@ -107,7 +105,7 @@ void draw_2di_textured_modulated_polytriangle_rgb32_z(QK_Owner owner, QK_Renditi
 void draw_2di_textured_replace_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                     const QK_DCI_Point* points, const QK_RGB32*,
                                                     const QK_Parameter* parameters, int parameter_width) {
-    split_textured_strip<rgb32_textured::Replace_Opaque>(
+    split_textured_strip<textured::rgb32::Replace_Opaque>(
         owner, rendition, count, points, nullptr, parameters, parameter_width,
         Inside_Worker{nullptr, draw_dci_textured_replace_polytriangle_rgb32_z});
 }
@@ -120,7 +118,7 @@ void draw_2di_textured_modulated_polytriangle_rgb32_z_blend(QK_Owner owner, QK_R
     if (!colors)
         return draw_2di_textured_replace_polytriangle_rgb32_z_blend(owner, rendition, count, points, colors,
                                                                     parameters, parameter_width);
-    split_textured_strip<rgb32_textured::Modulated_Blended>(
+    split_textured_strip<textured::rgb32::Modulated_Blended>(
         owner, rendition, count, points, colors, parameters, parameter_width,
         Inside_Worker{draw_dci_textured_modulated_polytriangle_rgb32_z_blend, nullptr});
 }
@@ -128,7 +126,7 @@ void draw_2di_textured_modulated_polytriangle_rgb32_z_blend(QK_Owner owner, QK_R
 void draw_2di_textured_replace_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                           const QK_DCI_Point* points, const QK_RGB32*,
                                                           const QK_Parameter* parameters, int parameter_width) {
-    split_textured_strip<rgb32_textured::Replace_Blended>(
+    split_textured_strip<textured::rgb32::Replace_Blended>(
         owner, rendition, count, points, nullptr, parameters, parameter_width,
         Inside_Worker{nullptr, draw_dci_textured_replace_polytriangle_rgb32_z_blend});
 }

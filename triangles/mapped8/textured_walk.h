@@ -15,11 +15,10 @@
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 #include "triangles/mapped8/strip_entry.h"
-#include "triangles/rgb32/textured_walk.h"
+#include "triangles/textured_walk.h"
 
-namespace mapped8_textured {
+namespace textured::mapped8 {
 
-using rgb32_textured::Textured_Vertex;
 
 struct Mapped8_Format {
     using Frame = mapped8_strips::Strip_Frame;
@@ -68,8 +67,8 @@ struct Modulated {
     void seed(DDA_Step& s, const Textured_Vertex& a, const Textured_Vertex& b, int i, int32_t n) const {
         const int32_t scale = cube_scale(*cube, i);
         DDA_Step wide;
-        dda_seed_16_16(&wide, int32_t(rgb32_textured::channel_of(a.color, i)) * scale,
-                       int32_t(rgb32_textured::channel_of(b.color, i)) * scale, n);
+        dda_seed_16_16(&wide, int32_t(channel_of(a.color, i)) * scale,
+                       int32_t(channel_of(b.color, i)) * scale, n);
         s.value = int32_t(uint32_t(wide.value) >> 8);
         s.step = wide.step >> 8;
     }
@@ -100,4 +99,4 @@ struct Replace {
     Row for_row(int32_t buffer_row) const { return Row{{cube, Dither::row(buffer_row)}, white}; }
 };
 
-}  // namespace mapped8_textured
+}  // namespace textured::mapped8
