@@ -11,7 +11,7 @@
 #include "quarrowkit.h"
 #include "raster/pixel_rules.h"
 #include "raster/rounding.h"
-#include "raster/strip_edges.h"
+#include "triangles/strip_edges.h"
 #include "triangles/front_common.h"
 #include "triangles/front_rgb32/triangle_drawers.h"
 #include "triangles/front_split.h"

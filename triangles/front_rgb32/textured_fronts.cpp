@@ -1,6 +1,6 @@
 #include "triangles/front_rgb32/textured_fronts.h"
 
-#include "raster/strip_edges.h"
+#include "triangles/strip_edges.h"
 #include "triangles/front_common.h"
 #include "triangles/front_rgb32/strip_split.h"
 #include "triangles/rgb32/textured_strips.h"

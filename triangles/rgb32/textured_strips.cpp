@@ -1,6 +1,6 @@
 #include "triangles/rgb32/textured_strips.h"
 
-#include "raster/strip_edges.h"
+#include "triangles/strip_edges.h"
 #include "triangles/rgb32/strip_entry.h"
 #include "triangles/rgb32/textured_kinds.h"
 
