@@ -147,12 +147,6 @@ inline Edge<Kind> edge(const Kind& kind, int32_t origin_x, const Textured_Vertex
     return e;
 }
 
-// A stateless kind, as the 32-bit single-triangle drawers seed it.
-template <class Kind>
-inline Edge<Kind> edge(int32_t origin_x, const Textured_Vertex& a, const Textured_Vertex& b, int32_t rows) {
-    return edge(Kind{}, origin_x, a, b, rows);
-}
-
 // The integer part of a 16.16 texel coordinate, as an unsigned 16-bit value.
 inline int32_t texel_part(int32_t value) { return int32_t(uint32_t(value) >> 16); }
 inline uint16_t depth_part(int32_t value) { return uint16_t(uint32_t(value) >> 15); }
