@@ -186,13 +186,3 @@ inline bool colors_near(QK_RGB32 a, QK_RGB32 b) {
     auto near = [](int x, int y) { return x - y >= -3 && x - y <= 3; };
     return near(a.b, b.b) && near(a.g, b.g) && near(a.r, b.r);
 }
-
-// --- coverage and the default depth test ---------------------------------------------
-
-// A span covers the columns from the left edge's integer part up to, not
-// including, the right edge's.
-inline int32_t span_first_column(int32_t left_x_16_16) { return left_x_16_16 >> 16; }
-inline int32_t span_end_column(int32_t right_x_16_16) { return right_x_16_16 >> 16; }
-
-// Less-or-equal: the nearer or equal pixel wins.
-inline bool depth_passes_default(uint16_t depth, uint16_t stored) { return depth <= stored; }

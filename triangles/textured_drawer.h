@@ -1,13 +1,13 @@
 // The textured single-triangle drawer of the front ends of both color
 // buffers, with depth.
 //
-// The untextured drawer (front_rgb32/drawer_walk.h) interpolates up to four
+// The untextured drawer (drawer_walk.h) interpolates up to four
 // color channels seeded from vertex colors alone; a textured triangle
 // carries texel coordinates besides them and seeds its channels in its own
 // formats (8.8, or the scaled values of the blended kinds). So its rows are
 // scanned here, with the same clamping to the clip rectangle, on the edges,
 // kinds and texel addressing of the textured strips
-// (triangles/rgb32/textured_walk.h). What differs between the buffers is the
+// (triangles/textured_walk.h). What differs between the buffers is the
 // Format (the pixel type and the buffers a call needs) and the kind object,
 // which carries the cube of the 8-bit buffer and fixes the dither row of
 // each scanline (kind_for_row). Crossing triangles are always drawn solid.
@@ -21,16 +21,12 @@
 #include "raster/fixed_point.h"
 #include "raster/texture.h"
 #include "raster/triangle_clip.h"
-#include "triangles/front_rgb32/front_common.h"
-#include "triangles/front_rgb32/triangle_drawers.h"
-#include "triangles/rgb32/textured_walk.h"
+#include "triangles/front_common.h"
+#include "triangles/drawer_record.h"
+#include "triangles/textured_walk.h"
 
-namespace textured_drawer {
+namespace textured {
 
-using front_rgb32::drawable_clip;
-using front_rgb32::kGuardBand;
-using front_rgb32::renderer_of;
-using rgb32_textured::Textured_Vertex;
 
 // What the strip hands its textured drawer for one crossing triangle: the
 // sampler, which holds its own reference to the texel image, the
@@ -48,10 +44,10 @@ struct Textured_Drawer_Record {
     // Filled by the drawer.
     uint8_t* const* color_row = nullptr;
     uint8_t* const* depth_row = nullptr;
-    rgb32_textured::Edge<Kind> short_edge = {};
-    rgb32_textured::Edge<Kind> long_edge = {};
-    const rgb32_textured::Edge<Kind>* left = nullptr;
-    const rgb32_textured::Edge<Kind>* right = nullptr;
+    Edge<Kind> short_edge = {};
+    Edge<Kind> long_edge = {};
+    const Edge<Kind>* left = nullptr;
+    const Edge<Kind>* right = nullptr;
     int32_t row = 0;  // the buffer row of the scanline
 };
 
@@ -78,7 +74,7 @@ template <class Format, class Kind>
 inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t left_x, int32_t full_width,
                           int32_t start, int32_t count) {
     using Pixel = typename Textured_Drawer_Record<Format, Kind>::Pixel;
-    constexpr int slots = rgb32_textured::Edge<Kind>::slots;
+    constexpr int slots = Edge<Kind>::slots;
     const Texture_Sampler& s = rec.sampler;
     const auto& l = *rec.left;
     const auto& r = *rec.right;
@@ -88,8 +84,8 @@ inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t lef
     const int32_t zl = int32_t((uint32_t(l.z.value) >> 15) & 0xFFFFu), zr = int32_t((uint32_t(r.z.value) >> 15) & 0xFFFFu);
     const int32_t z_step = dda_step_for(zr - zl, full_width, 15);
     int32_t z = ahead(fixed_17_15_start(zl), z_step);
-    const int32_t ul = rgb32_textured::texel_part(l.u.value), ur = rgb32_textured::texel_part(r.u.value);
-    const int32_t vl = rgb32_textured::texel_part(l.v.value), vr = rgb32_textured::texel_part(r.v.value);
+    const int32_t ul = texel_part(l.u.value), ur = texel_part(r.u.value);
+    const int32_t vl = texel_part(l.v.value), vr = texel_part(r.v.value);
     const int32_t u_step = dda_step_for(wrap_sub(ur, ul), full_width, 16);
     const int32_t v_step = dda_step_for(wrap_sub(vr, vl), full_width, 16);
     int32_t u = ahead(fixed_16_16_start(ul), u_step);
@@ -102,12 +98,12 @@ inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t lef
         c[i] = ahead(st.start, st.step);
     }
 
-    const auto& kind = rgb32_textured::kind_for_row(rec.kind, rec.row);
+    const auto& kind = kind_for_row(rec.kind, rec.row);
     Pixel* pixel = reinterpret_cast<Pixel*>(*rec.color_row) + start;
     uint16_t* depth = reinterpret_cast<uint16_t*>(*rec.depth_row) + start;
     for (int32_t i = 0; i < count; ++i) {
-        rgb32_textured::textured_pixel(kind, s, pixel + i, depth + i, rgb32_textured::depth_part(z),
-                                       rgb32_textured::texel_part(u), rgb32_textured::texel_part(v), c, 16);
+        textured_pixel(kind, s, pixel + i, depth + i, depth_part(z),
+                                       texel_part(u), texel_part(v), c, 16);
         z = wrap_add(z, z_step);
         u = wrap_add(u, u_step);
         v = wrap_add(v, v_step);
@@ -140,7 +136,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
     rec.row = first - origin[1];
     rec.color_row = renderer->Color_Buffer->rows_by_buffer_row + rec.row;
     rec.depth_row = renderer->Depth_Buffer->rows_by_buffer_row + rec.row;
-    rec.long_edge = rgb32_textured::edge(kind, origin[0], f, l, l.y - f.y);
+    rec.long_edge = edge(kind, origin[0], f, l, l.y - f.y);
     pre_step(rec.long_edge, first - f.y);
 
     const auto draw_row = [&] {
@@ -156,7 +152,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
 
     int32_t rows = int32_t(std::max<int64_t>(0, int64_t(std::min(row_end, m.y)) - first));
     if (rows >= 1) {
-        rec.short_edge = rgb32_textured::edge(kind, origin[0], f, m, m.y - f.y);
+        rec.short_edge = edge(kind, origin[0], f, m, m.y - f.y);
         pre_step(rec.short_edge, first - f.y);
         const bool long_is_left = rec.short_edge.x.step > rec.long_edge.x.step;
         rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
@@ -172,7 +168,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
     rows = int32_t(std::max<int64_t>(0, int64_t(std::min(row_end, l.y)) - first2));
     if (rows >= 1) {
         // The long edge already stands at row first2.
-        rec.short_edge = rgb32_textured::edge(kind, origin[0], m, l, l.y - m.y);
+        rec.short_edge = edge(kind, origin[0], m, l, l.y - m.y);
         pre_step(rec.short_edge, first2 - m.y);
         const bool long_is_left = rec.short_edge.x.value >= rec.long_edge.x.value;
         rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
@@ -193,16 +189,16 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
 template <class Format, class Kind, Textured_Span<Format, Kind> Span = textured_span<Format, Kind>>
 inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rendition,
                                            Textured_Drawer_Record<Format, Kind>* rec, const int32_t* origin) {
-    const Raster_Renderer* renderer = renderer_of(owner);
+    const Raster_Renderer* renderer = front::renderer_of(owner);
     QK_Int_Rectangle clip;
-    if (!drawable_clip(renderer, rendition, &clip)) return;
+    if (!front::drawable_clip(renderer, rendition, &clip)) return;
     const Texture_Sampler& s = rec->sampler;
     constexpr bool colored = Kind::channels > 0;
     const QK_DCI_Point* p = rec->points;
     const QK_RGB32* c = rec->colors;
     const std::size_t width = std::size_t(rec->parameter_width);
     int16_t codes[3];
-    QN_Clip(kGuardBand, 3, p, codes);
+    QN_Clip(front::kGuardBand, 3, p, codes);
 
     QK_DCI_Point clipped[8];
     QK_RGB32 clipped_colors[8];
@@ -217,7 +213,7 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
         clip_triangle_to_rectangle(owner, rendition, p, colored ? c : nullptr, colored ? c + 1 : nullptr,
                                    colored ? c + 2 : nullptr, rec->parameters, rec->parameters + width,
                                    rec->parameters + 2 * width, 0.0f, 0.0f, 0.0f, nullptr, nullptr, nullptr,
-                                   kGuardBand, &n, clipped, colored ? clipped_colors : nullptr, clipped_parameters,
+                                   front::kGuardBand, &n, clipped, colored ? clipped_colors : nullptr, clipped_parameters,
                                    nullptr, clipped_floats);
         if (n < 3 || n > 8) return;
         polygon = clipped;
@@ -240,4 +236,4 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
     }
 }
 
-}  // namespace textured_drawer
+}  // namespace textured

@@ -12,19 +12,14 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/texture.h"
-#include "triangles/front_rgb32/front_common.h"
-#include "triangles/front_rgb32/strip_split.h"
-#include "triangles/rgb32/textured_walk.h"
+#include "triangles/front_common.h"
+#include "triangles/front_split.h"
+#include "triangles/textured_walk.h"
 #include "triangles/strip_split.h"
 #include "triangles/textured_drawer.h"
 
-namespace textured_split {
+namespace textured {
 
-using front_rgb32::renderer_of;
-using front_rgb32::too_few_points;
-using rgb32_textured::parameters_usable;
-using rgb32_textured::Texture_In_Use;
-using rgb32_textured::texture_drawable;
 
 // The dispatch from the pattern and depth tests on, shared by the
 // dispatchers of both buffers; the texture is held until the chosen strip
@@ -36,13 +31,13 @@ void textured_front_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                           const float* floats, const QK_Vector* normals, Standard standard, Modulated modulated,
                           Replace replace) {
     auto host = [&] { standard(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals); };
-    if (front_rgb32::face_pattern_unsupported(rendition) || front_rgb32::depth_switched_off(rendition)) return host();
+    if (front::face_pattern_unsupported(rendition) || front::depth_switched_off(rendition)) return host();
     const Texture_In_Use texture(rendition);
     if (!texture_drawable(texture)) return host();
     const Texture_Record& record = *texture.handle.record;
-    if (!rgb32_textured::texture_accepted(rendition, record)) return host();
-    if (rgb32_textured::lighting_requested(rendition, normals)) return host();
-    if (too_few_points(count)) return;
+    if (!texture_accepted(rendition, record)) return host();
+    if (lighting_requested(rendition, normals)) return host();
+    if (front::too_few_points(count)) return;
     if (!parameters_usable(parameters, parameter_width)) return host();
     if (record.modulate != 0 && colors != nullptr)
         return modulated(owner, rendition, count, points, colors, parameters, parameter_width);
@@ -68,7 +63,7 @@ struct Inside_Worker {
 // The record of a crossing triangle as a kind without record fields of its
 // own takes it: the sampler, the triangle's pointers and the call's kind.
 template <class Format, class Kind>
-void textured_record_init(textured_drawer::Textured_Drawer_Record<Format, Kind>* record,
+void textured_record_init(Textured_Drawer_Record<Format, Kind>* record,
                           const Texture_Handle* texture, const QK_DCI_Point* points, const QK_RGB32* colors,
                           const QK_Parameter* parameters, int parameter_width, const Kind& kind) {
     texture_sampler_init(&record->sampler, texture);
@@ -86,15 +81,15 @@ void textured_record_init(textured_drawer::Textured_Drawer_Record<Format, Kind>*
 template <class Format, class Rule, class Kind, class Fill>
 void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width,
-                          Inside_Worker inside, textured_drawer::Textured_Drawer<Format, Kind> drawer, Fill fill) {
-    const Raster_Renderer* renderer = renderer_of(owner);
+                          Inside_Worker inside, Textured_Drawer<Format, Kind> drawer, Fill fill) {
+    const Raster_Renderer* renderer = front::renderer_of(owner);
     if (!Format::buffers_ready(renderer)) return;
-    if (too_few_points(count)) return;
+    if (front::too_few_points(count)) return;
     if (!parameters_usable(parameters, parameter_width)) return;
     if (Kind::channels > 0 && colors == nullptr) return;
     QK_Int_Rectangle clip;
-    if (!front_rgb32::drawable_clip(renderer, rendition, &clip)) return;
-    front_rgb32::Outcode_Buffer codes(count);
+    if (!front::drawable_clip(renderer, rendition, &clip)) return;
+    front::Outcode_Buffer codes(count);
     const int result = QN_Clip(clip, count, points, codes.data());
     if (result == count) return inside(owner, rendition, count, points, colors, parameters, parameter_width);
     if (result == 0) return;
@@ -114,7 +109,7 @@ void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count,
         },
         [&](int t) {
             // Each crossing triangle takes its own reference to the texel image.
-            textured_drawer::Textured_Drawer_Record<Format, Kind> record;
+            Textured_Drawer_Record<Format, Kind> record;
             fill(&record, &texture.handle, points + t, colors_at(t), parameters + std::size_t(t) * width,
                  parameter_width);
             drawer(owner, rendition, &record, origin);
@@ -125,8 +120,8 @@ void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count,
 template <class Strip>
 void round_and_split(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
                      const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width, Strip strip) {
-    if (too_few_points(count)) return;
-    front_rgb32::round_and_draw(owner, rendition, count, points, strip, colors, parameters, parameter_width);
+    if (front::too_few_points(count)) return;
+    front::round_and_draw(owner, rendition, count, points, strip, colors, parameters, parameter_width);
 }
 
-}  // namespace textured_split
+}  // namespace textured

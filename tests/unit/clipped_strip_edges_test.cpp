@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "clipped_fixture.h"
-#include "raster/strip_edges.h"
+#include "triangles/strip_edges.h"
 
 using namespace clipped_test;
 

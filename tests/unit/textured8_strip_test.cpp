@@ -144,9 +144,9 @@ TEST(Textured8Edges, ModulatedEdgeSeedsEveryFieldOverItsRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "n " << c.n);
-        mapped8_textured::Textured_Modulated_Edge_Mapped8 e;
+        textured::mapped8::Textured_Modulated_Edge_Mapped8 e;
         const int32_t top[3] = {51000, 0, 510}, bottom[3] = {50000, 1, 509};
-        mapped8_textured::textured_modulated_edge_init_mapped8(&e, 3, 11, 100, 36, top, bottom, 0, 32, 16, 8, c.n);
+        textured::mapped8::textured_modulated_edge_init_mapped8(&e, 3, 11, 100, 36, top, bottom, 0, 32, 16, 8, c.n);
         EXPECT_EQ(e.x.value, 0x38000);
         EXPECT_EQ(e.z.value, 100 * 32768 + 0x4000);
         EXPECT_EQ(e.u.value, 0x8000);

@@ -15,7 +15,7 @@
 #include "raster/pixel_rules.h"
 #include "triangles/front_mapped8/triangle_drawers.h"
 
-namespace front_mapped8 {
+namespace front::mapped8 {
 
 // --- row addressing --------------------------------------------------------------------
 
@@ -167,4 +167,4 @@ struct Merged {
     void write_background(uint8_t* p) const { merge_pixel_mapped8(renderer, p, rule.background); }
 };
 
-}  // namespace front_mapped8
+}  // namespace front::mapped8

@@ -11,25 +11,19 @@
 #include "core/mask_cache.h"
 #include "raster/pixel_rules.h"
 #include "triangles/front_mapped8/triangle_drawers.h"
-#include "triangles/front_rgb32/front_common.h"
-#include "triangles/front_rgb32/strip_split.h"
+#include "triangles/front_common.h"
+#include "triangles/front_split.h"
 #include "triangles/mapped8/strips.h"
 #include "triangles/strip_split.h"
 
-using namespace front_mapped8;
-using front_rgb32::face_pattern_unsupported;
-using front_rgb32::has_depth_buffer;
-using front_rgb32::has_mask_for_buffer;
-using front_rgb32::renderer_of;
-using front_rgb32::too_few_points;
+using namespace front;
+using namespace front::mapped8;
 
 namespace {
 
 // Nothing is drawn without a color image (no establish yet, or an empty
 // image); one of the other format is drawn into a byte a column.
-bool has_mapped8_buffer(const Raster_Renderer* r) { return front_rgb32::image_usable(r->Color_Buffer); }
-
-bool depth_switched_off(QK_Rendition_Arg r) { return (*r)->clip->depth_flag == 0; }
+bool has_mapped8_buffer(const Raster_Renderer* r) { return image_usable(r->Color_Buffer); }
 
 // The drawers of one path: solid (pattern 64 read as it is) and patterned.
 template <class Edge>
@@ -42,7 +36,7 @@ struct Drawer_Pair {
 // pattern, the cube and the palette indices, read once per call.
 class Crossing {
 public:
-    Crossing(QK_Owner owner, QK_Rendition_Arg rendition, const front_rgb32::Split_Start& start)
+    Crossing(QK_Owner owner, QK_Rendition_Arg rendition, const Split_Start& start)
         : owner_(owner), rendition_(rendition), solid_(start.solid), pattern_(start.pattern) {
         const Raster_Renderer* r = renderer_of(owner);
         fields_.cube = r->color_cube;
@@ -99,9 +93,9 @@ using Split_Rule = strip_split::Skip_Outside_Everywhere;
 template <class Whole, class Run, class Cross>
 void split(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points, Whole&& whole,
            Run&& run, Cross&& cross) {
-    front_rgb32::Outcode_Buffer codes(count);
-    front_rgb32::Split_Start start;
-    if (!front_rgb32::start_split(renderer_of(owner), rendition, count, points, codes.data(), &start)) return;
+    Outcode_Buffer codes(count);
+    Split_Start start;
+    if (!start_split(renderer_of(owner), rendition, count, points, codes.data(), &start)) return;
     if (start.all_inside) return whole();
     const Crossing crossing(owner, rendition, start);
     strip_split::split_strip<Split_Rule>(count, codes.data(), run, [&](int t) { cross(crossing, t); });
@@ -179,7 +173,7 @@ void draw_2d_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, in
     if (!has_mapped8_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition)) return QN_Standard_Draw_2D_Polytriangle(owner, rendition, count, points);
     if (too_few_points(count)) return;
-    front_rgb32::round_and_draw(owner, rendition, count, points, draw_2di_polytriangle_mapped8);
+    round_and_draw(owner, rendition, count, points, draw_2di_polytriangle_mapped8);
 }
 
 void draw_2d_colorized_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -188,7 +182,7 @@ void draw_2d_colorized_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg ren
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
     if (too_few_points(count)) return;
-    front_rgb32::round_and_draw(owner, rendition, count, points, draw_2di_colorized_polytriangle_mapped8, colors,
+    round_and_draw(owner, rendition, count, points, draw_2di_colorized_polytriangle_mapped8, colors,
                                 single);
 }
 
@@ -198,7 +192,7 @@ void draw_2d_gouraud_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendi
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Gouraud_Polytriangle(owner, rendition, count, points, colors);
     if (too_few_points(count)) return;
-    front_rgb32::round_and_draw(owner, rendition, count, points, draw_2di_gouraud_polytriangle_mapped8, colors);
+    round_and_draw(owner, rendition, count, points, draw_2di_gouraud_polytriangle_mapped8, colors);
 }
 
 void draw_2d_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points) {
@@ -206,7 +200,7 @@ void draw_2d_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, 
     if (face_pattern_unsupported(rendition)) return QN_Standard_Draw_2D_Polytriangle(owner, rendition, count, points);
     if (too_few_points(count)) return;
     if (depth_switched_off(rendition)) return draw_2d_polytriangle_mapped8(owner, rendition, count, points);
-    front_rgb32::round_and_draw(owner, rendition, count, points, draw_2di_polytriangle_mapped8_z);
+    round_and_draw(owner, rendition, count, points, draw_2di_polytriangle_mapped8_z);
 }
 
 void draw_2d_colorized_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -217,7 +211,7 @@ void draw_2d_colorized_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg r
     if (too_few_points(count)) return;
     if (depth_switched_off(rendition))
         return draw_2d_colorized_polytriangle_mapped8(owner, rendition, count, points, colors, single);
-    front_rgb32::round_and_draw(owner, rendition, count, points, draw_2di_colorized_polytriangle_mapped8_z, colors,
+    round_and_draw(owner, rendition, count, points, draw_2di_colorized_polytriangle_mapped8_z, colors,
                                 single);
 }
 
@@ -229,7 +223,7 @@ void draw_2d_gouraud_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg ren
     if (too_few_points(count)) return;
     if (depth_switched_off(rendition))
         return draw_2d_gouraud_polytriangle_mapped8(owner, rendition, count, points, colors);
-    front_rgb32::round_and_draw(owner, rendition, count, points, draw_2di_gouraud_polytriangle_mapped8_z, colors);
+    round_and_draw(owner, rendition, count, points, draw_2di_gouraud_polytriangle_mapped8_z, colors);
 }
 
 // --- 2DI entries without depth ------------------------------------------------------------------------

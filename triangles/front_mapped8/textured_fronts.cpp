@@ -16,27 +16,22 @@
 
 namespace {
 
-using mapped8_textured::Mapped8_Format;
-using textured_drawer::draw_clipped_textured_triangle;
-using textured_drawer::Textured_Drawer_Record;
-using textured_drawer::textured_span;
-using textured_split::Inside_Worker;
-using textured_split::round_and_split;
-using textured_split::textured_front_chain;
+using namespace textured;
+using namespace textured::mapped8;
 
 using Split_Rule = strip_split::Skip_Outside_Everywhere;
 
-using Modulated_Kind = mapped8_textured::Modulated<false>;
-using Modulated_Alphatest_Kind = mapped8_textured::Modulated<true>;
-using Replace_Kind = mapped8_textured::Replace<false>;
-using Replace_Alphatest_Kind = mapped8_textured::Replace<true>;
+using Modulated_Kind = textured::mapped8::Modulated<false>;
+using Modulated_Alphatest_Kind = textured::mapped8::Modulated<true>;
+using Replace_Kind = textured::mapped8::Replace<false>;
+using Replace_Alphatest_Kind = textured::mapped8::Replace<true>;
 
 template <class Kind>
 using Record = Textured_Drawer_Record<Mapped8_Format, Kind>;
 
-bool buffers_ready(QK_Owner owner) { return Mapped8_Format::buffers_ready(textured_split::renderer_of(owner)); }
+bool buffers_ready(QK_Owner owner) { return Mapped8_Format::buffers_ready(front::renderer_of(owner)); }
 
-const QK_Color_Cube* cube_of(QK_Owner owner) { return &textured_split::renderer_of(owner)->color_cube; }
+const QK_Color_Cube* cube_of(QK_Owner owner) { return &front::renderer_of(owner)->color_cube; }
 
 // --- spans and crossing-triangle drawers ------------------------------------------------------
 // (record, left x, full width, start column, count): the pixels of one
@@ -94,7 +89,7 @@ void textured_replace_record_init_mapped8(Record<Kind>* record, const Texture_Ha
     record->parameters = parameters;
     record->parameter_width = parameter_width;
     record->kind.cube = cube;
-    for (int i = 0; i < 3; ++i) record->kind.white[i] = mapped8_textured::white_level(*cube, i);
+    for (int i = 0; i < 3; ++i) record->kind.white[i] = textured::mapped8::white_level(*cube, i);
 }
 
 // The modulated kinds carry the cube alone; the replace kinds fill their
@@ -102,16 +97,16 @@ void textured_replace_record_init_mapped8(Record<Kind>* record, const Texture_Ha
 template <class Kind>
 void split(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
            const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width, Inside_Worker inside,
-           textured_drawer::Textured_Drawer<Mapped8_Format, Kind> drawer) {
+           textured::Textured_Drawer<Mapped8_Format, Kind> drawer) {
     const QK_Color_Cube* cube = cube_of(owner);
     const auto fill = [cube](Record<Kind>* record, const Texture_Handle* texture, const QK_DCI_Point* p,
                              const QK_RGB32* c, const QK_Parameter* q, int width) {
         if constexpr (Kind::channels > 0)
-            textured_split::textured_record_init(record, texture, p, c, q, width, Kind{cube});
+            textured::textured_record_init(record, texture, p, c, q, width, Kind{cube});
         else
             textured_replace_record_init_mapped8(record, texture, p, q, width, cube);
     };
-    textured_split::split_textured_strip<Mapped8_Format, Split_Rule>(owner, rendition, count, points, colors,
+    textured::split_textured_strip<Mapped8_Format, Split_Rule>(owner, rendition, count, points, colors,
                                                                      parameters, parameter_width, inside, drawer,
                                                                      fill);
 }

@@ -5,18 +5,12 @@
 #include "triangles/front_mapped8/triangle_drawers.h"
 
 #include "triangles/front_mapped8/drawer_policies.h"
-#include "triangles/front_rgb32/drawer_walk.h"
+#include "triangles/drawer_walk.h"
 
-namespace front_mapped8 {
+namespace front::mapped8 {
 
 namespace {
 
-using front_rgb32::Depth_Less_Equal;
-using front_rgb32::draw_clipped_triangle;
-using front_rgb32::No_Depth_Test;
-using front_rgb32::Solid;
-using front_rgb32::span;
-using front_rgb32::with_pattern_fill;
 
 template <class Test, class Rows, class Rule, class Edge>
 void draw_solid(QK_Owner owner, QK_Rendition_Arg rendition, Record<Edge>* rec, const int32_t* origin) {
@@ -146,4 +140,4 @@ FRONT8_DRAWER(draw_clipped_triangle_pattern_masked_mapped8_z, Flat_Z_Edge) {
 
 #undef FRONT8_DRAWER
 
-}  // namespace front_mapped8
+}  // namespace front::mapped8

@@ -11,17 +11,14 @@
 #include <cstdint>
 
 #include "quarrowkit.h"
-#include "triangles/front_rgb32/triangle_drawers.h"
+#include "triangles/drawer_record.h"
 
-namespace front_mapped8 {
+namespace front::mapped8 {
 
-using front_rgb32::kGuardBand;
-using front_rgb32::Pattern_Source;
-using front_rgb32::X_Edge;
 // One color: x and 17.15 depth.
-using Flat_Z_Edge = front_rgb32::Drawer_Edge<0, true>;
-using Gouraud_Edge_Mapped8 = front_rgb32::Drawer_Edge<3, false>;
-using Gouraud_Z_Edge_Mapped8 = front_rgb32::Drawer_Edge<3, true>;
+using Flat_Z_Edge = Drawer_Edge<0, true>;
+using Gouraud_Edge_Mapped8 = Drawer_Edge<3, false>;
+using Gouraud_Z_Edge_Mapped8 = Drawer_Edge<3, true>;
 
 // What the 8-bit families carry beside the walk's own fields.
 struct Cube_Fields {
@@ -42,7 +39,7 @@ struct Cube_Fields {
 };
 
 template <class Edge>
-using Record = front_rgb32::Triangle_Drawer_Record<Edge, Cube_Fields>;
+using Record = Triangle_Drawer_Record<Edge, Cube_Fields>;
 
 // drawer(owner, rendition, record, window origin {x, y}).
 template <class Edge>
@@ -84,4 +81,4 @@ FRONT8_DRAWER(draw_clipped_triangle_pattern_masked_mapped8_z, Flat_Z_Edge);
 
 #undef FRONT8_DRAWER
 
-}  // namespace front_mapped8
+}  // namespace front::mapped8

@@ -8,7 +8,8 @@
 #include "triangles/front_rgb32/strip_split.h"
 #include "triangles/rgb32/strips.h"
 
-using namespace front_rgb32;
+using namespace front;
+using namespace front::rgb32;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The outcode split of a 2DI strip as every 32-bit front end runs it (the
-// split itself is triangles/strip_split.h), with the scratch arrays, the
-// classification and the drawer calls the front ends share.
+// split itself is triangles/strip_split.h, its start triangles/front_split.h),
+// with the drawer calls the 32-bit front ends share.
 #pragma once
 
 #include <cstddef>
@@ -11,31 +11,13 @@
 #include "quarrowkit.h"
 #include "raster/pixel_rules.h"
 #include "raster/rounding.h"
-#include "raster/strip_edges.h"
-#include "triangles/front_rgb32/front_common.h"
+#include "triangles/strip_edges.h"
+#include "triangles/front_common.h"
 #include "triangles/front_rgb32/triangle_drawers.h"
+#include "triangles/front_split.h"
 #include "triangles/strip_split.h"
 
-namespace front_rgb32 {
-
-// --- scratch arrays: up to 64 entries on the stack, more on the heap --------------------------
-
-template <class T>
-class Scratch_Array {
-public:
-    explicit Scratch_Array(int count) {
-        if (count > kInline) heap_.reset(new T[std::size_t(count)]);
-    }
-    T* data() { return heap_ ? heap_.get() : inline_; }
-
-private:
-    static constexpr int kInline = 64;
-    T inline_[kInline];
-    std::unique_ptr<T[]> heap_;
-};
-
-using Outcode_Buffer = Scratch_Array<int16_t>;
-using Point_Buffer = Scratch_Array<QK_DCI_Point>;
+namespace front::rgb32 {
 
 // --- the split ---------------------------------------------------------------------------------
 
@@ -81,33 +63,6 @@ struct Inside_Targets {
     Action whole;
     Action run;
 };
-
-// The classification and the early ends shared by both kinds. False when the
-// call has nothing (more) to draw; otherwise codes are filled and the split
-// goes on with a drawer mode.
-struct Split_Start {
-    bool all_inside = false;
-    bool solid = true;
-    Pattern_Source pattern;
-};
-
-inline bool start_split(const Raster_Renderer* renderer, QK_Rendition_Arg rendition, int count,
-                        const QK_DCI_Point* points, int16_t* codes, Split_Start* out) {
-    QK_Int_Rectangle clip;
-    if (!drawable_clip(renderer, rendition, &clip)) return false;
-    const int result = QN_Clip(clip, count, points, codes);
-    if (result == count) {
-        out->all_inside = true;
-        return true;
-    }
-    if (result == 0) return false;
-    out->solid = solid_face(rendition);
-    if (!out->solid) {
-        if (pattern_draws_nothing(rendition)) return false;
-        out->pattern = pattern_source(rendition);
-    }
-    return true;
-}
 
 // A colorized strip: colors[i] for triangle i, or colors[0] for all when
 // single.
@@ -183,19 +138,6 @@ inline void split_gouraud_strip(QK_Owner owner, QK_Rendition_Arg rendition, int 
 
 // --- entries -------------------------------------------------------------------------------------
 
-// Triangle walks need three points; a shorter or negative count draws
-// nothing, before any array is read.
-inline bool too_few_points(int count) { return count < 3; }
-
-// A 2D entry rounds x, y and z and hands the points to its 2DI entry.
-template <class Entry, class... Rest>
-inline void round_and_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
-                           Entry entry, Rest... rest) {
-    Point_Buffer buffer(count);
-    round_points_to_dci(points, count, buffer.data());
-    entry(owner, rendition, count, buffer.data(), rest...);
-}
-
 // The whole strip through the DCI record the establish installed.
 inline void through_colorized_record(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                      const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
@@ -217,4 +159,4 @@ inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int cou
     draw_2di_polytriangle_edges_rgb32_z(owner, rendition, count, points);
 }
 
-}  // namespace front_rgb32
+}  // namespace front::rgb32

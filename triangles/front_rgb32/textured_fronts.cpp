@@ -1,21 +1,20 @@
 #include "triangles/front_rgb32/textured_fronts.h"
 
-#include "raster/strip_edges.h"
-#include "triangles/front_rgb32/front_common.h"
+#include "triangles/strip_edges.h"
+#include "triangles/front_common.h"
 #include "triangles/front_rgb32/strip_split.h"
 #include "triangles/rgb32/textured_strips.h"
-#include "triangles/rgb32/textured_walk.h"
+#include "triangles/rgb32/textured_kinds.h"
 #include "triangles/strip_split.h"
 #include "triangles/textured_drawer.h"
 #include "triangles/textured_split.h"
 
 namespace {
 
-using namespace front_rgb32;
-using rgb32_textured::Rgb32_Format;
-using textured_split::Inside_Worker;
-using textured_split::round_and_split;
-using textured_split::textured_front_chain;
+using namespace front;
+using namespace front::rgb32;
+using namespace textured;
+using namespace textured::rgb32;
 
 bool buffers_ready(QK_Owner owner) {
     const Raster_Renderer* r = renderer_of(owner);
@@ -27,14 +26,14 @@ template <class Kind>
 void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width,
                           Inside_Worker inside) {
-    const auto fill = [](textured_drawer::Textured_Drawer_Record<Rgb32_Format, Kind>* record,
+    const auto fill = [](textured::Textured_Drawer_Record<Rgb32_Format, Kind>* record,
                          const Texture_Handle* texture, const QK_DCI_Point* p, const QK_RGB32* c,
                          const QK_Parameter* q, int width) {
-        textured_split::textured_record_init(record, texture, p, c, q, width, Kind{});
+        textured::textured_record_init(record, texture, p, c, q, width, Kind{});
     };
-    textured_split::split_textured_strip<Rgb32_Format, strip_split::Drawer_After_Crossing>(
+    textured::split_textured_strip<Rgb32_Format, strip_split::Drawer_After_Crossing>(
         owner, rendition, count, points, colors, parameters, parameter_width, inside,
-        textured_drawer::draw_clipped_textured_triangle<Rgb32_Format, Kind>, fill);
+        textured::draw_clipped_textured_triangle<Rgb32_Format, Kind>, fill);
 }
 
 }  // namespace
@@ -102,7 +101,7 @@ void draw_2di_textured_modulated_polytriangle_rgb32_z(QK_Owner owner, QK_Renditi
     if (!colors)
         return draw_2di_textured_replace_polytriangle_rgb32_z(owner, rendition, count, points, colors, parameters,
                                                               parameter_width);
-    split_textured_strip<rgb32_textured::Modulated_Opaque>(
+    split_textured_strip<textured::rgb32::Modulated_Opaque>(
         owner, rendition, count, points, colors, parameters, parameter_width,
         Inside_Worker{draw_dci_textured_modulated_polytriangle_rgb32_z, nullptr});
 }
@@ -110,7 +109,7 @@ void draw_2di_textured_modulated_polytriangle_rgb32_z(QK_Owner owner, QK_Renditi
 void draw_2di_textured_replace_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                     const QK_DCI_Point* points, const QK_RGB32*,
                                                     const QK_Parameter* parameters, int parameter_width) {
-    split_textured_strip<rgb32_textured::Replace_Opaque>(
+    split_textured_strip<textured::rgb32::Replace_Opaque>(
         owner, rendition, count, points, nullptr, parameters, parameter_width,
         Inside_Worker{nullptr, draw_dci_textured_replace_polytriangle_rgb32_z});
 }
@@ -123,7 +122,7 @@ void draw_2di_textured_modulated_polytriangle_rgb32_z_blend(QK_Owner owner, QK_R
     if (!colors)
         return draw_2di_textured_replace_polytriangle_rgb32_z_blend(owner, rendition, count, points, colors,
                                                                     parameters, parameter_width);
-    split_textured_strip<rgb32_textured::Modulated_Blended>(
+    split_textured_strip<textured::rgb32::Modulated_Blended>(
         owner, rendition, count, points, colors, parameters, parameter_width,
         Inside_Worker{draw_dci_textured_modulated_polytriangle_rgb32_z_blend, nullptr});
 }
@@ -131,7 +130,7 @@ void draw_2di_textured_modulated_polytriangle_rgb32_z_blend(QK_Owner owner, QK_R
 void draw_2di_textured_replace_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                           const QK_DCI_Point* points, const QK_RGB32*,
                                                           const QK_Parameter* parameters, int parameter_width) {
-    split_textured_strip<rgb32_textured::Replace_Blended>(
+    split_textured_strip<textured::rgb32::Replace_Blended>(
         owner, rendition, count, points, nullptr, parameters, parameter_width,
         Inside_Worker{nullptr, draw_dci_textured_replace_polytriangle_rgb32_z_blend});
 }

@@ -18,7 +18,8 @@
 #include "raster/rounding.h"
 #include "triangles/front_rgb32/strip_split.h"
 
-using namespace front_rgb32;
+using namespace front;
+using namespace front::rgb32;
 
 namespace {
 

@@ -5,9 +5,10 @@
 // before the scan.
 #include "triangles/front_rgb32/triangle_drawers.h"
 
-#include "triangles/front_rgb32/drawer_walk.h"
+#include "triangles/drawer_walk.h"
+#include "triangles/front_rgb32/drawer_policies.h"
 
-namespace front_rgb32 {
+namespace front::rgb32 {
 
 namespace {
 
@@ -337,4 +338,4 @@ void draw_clipped_gouraud_triangle_pattern_rgb32_z_blend(QK_Owner owner, QK_Rend
     });
 }
 
-}  // namespace front_rgb32
+}  // namespace front::rgb32

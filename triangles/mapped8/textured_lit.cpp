@@ -10,12 +10,8 @@
 
 namespace {
 
-using mapped8_textured::Dither;
-using mapped8_textured::Mapped8_Format;
-using rgb32_textured::bits_of;
-using rgb32_textured::Textured_Strip;
-using rgb32_textured::Texture_In_Use;
-using rgb32_textured::Textured_Vertex;
+using namespace textured;
+using namespace textured::mapped8;
 
 // Installs a material in a rendition copy: the record and its color state
 // are made private first, and both material fields take the material.
@@ -107,12 +103,12 @@ struct Lit {
             Lit_Vertex& v = call->vertex[j];
             v.at = at[j];
             for (int c = 0; c < 3; ++c) {
-                const int32_t scale = mapped8_textured::cube_scale(*call->cube, c);
+                const int32_t scale = textured::mapped8::cube_scale(*call->cube, c);
                 const float full = float(scale) * 255.0f;
                 const float w = channel_of(lit_white[j], c);
                 v.a[c] = call->modulate
                              ? truncate_float_to_int32(
-                                   float(int32_t(rgb32_textured::channel_of(at[j]->color, c)) * scale) * w)
+                                   float(int32_t(textured::channel_of(at[j]->color, c)) * scale) * w)
                              : truncate_float_to_int32(w * full);
                 v.b[c] = channel_of(lit_black[j], c) * full;
             }
@@ -169,7 +165,7 @@ void draw_dci_textured_lit_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_A
                                                                 parameter_width);
     }
     Lit_Call call{rendition, normals, modulate, &strip_walk::renderer_of(owner)->color_cube, {}, {}, false, {}};
-    rgb32_textured::draw_textured_strip_with<Mapped8_Format>(
+    textured::draw_textured_strip_with<Mapped8_Format>(
         owner, rendition, Textured_Strip{count, points, modulate ? colors : nullptr, parameters, parameter_width},
         Lit{&call});
 }

@@ -4,16 +4,12 @@
 
 #include "triangles/mapped8/strip_entry.h"
 #include "triangles/mapped8/textured_walk.h"
-#include "triangles/rgb32/textured_walk.h"
+#include "triangles/textured_walk.h"
 
 namespace {
 
-using mapped8_textured::Mapped8_Format;
-using rgb32_textured::draw_textured_strip_with;
-using rgb32_textured::parameters_usable;
-using rgb32_textured::Textured_Strip;
-using rgb32_textured::Texture_In_Use;
-using rgb32_textured::texture_drawable;
+using namespace textured;
+using namespace textured::mapped8;
 using strip_walk::depth_switched_off;
 using strip_walk::face_pattern_unsupported;
 using strip_walk::Point_Buffer;
@@ -38,8 +34,8 @@ void textured_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count, const
     const Texture_In_Use texture(rendition);
     if (!texture_drawable(texture)) return host();
     const Texture_Record& record = *texture.handle.record;
-    if (!rgb32_textured::texture_accepted(rendition, record)) return host();
-    const bool lighting = rgb32_textured::lighting_requested(rendition, normals);
+    if (!textured::texture_accepted(rendition, record)) return host();
+    const bool lighting = textured::lighting_requested(rendition, normals);
     if (lighting && (Alpha_Test || (*rendition)->mode->lighting_mode == 3)) return host();
     if (count < 3) return;
     if (!parameters_usable(parameters, parameter_width)) return host();
@@ -67,13 +63,13 @@ const QK_Color_Cube* cube_of(QK_Owner owner) { return &renderer_of(owner)->color
 template <bool Alpha_Test>
 void draw_modulated(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip) {
     draw_textured_strip_with<Mapped8_Format>(owner, rendition, strip,
-                                             mapped8_textured::Modulated<Alpha_Test>{cube_of(owner)});
+                                             textured::mapped8::Modulated<Alpha_Test>{cube_of(owner)});
 }
 
 template <bool Alpha_Test>
 void draw_replace(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip) {
     draw_textured_strip_with<Mapped8_Format>(owner, rendition, strip,
-                                             mapped8_textured::Replace<Alpha_Test>(cube_of(owner)));
+                                             textured::mapped8::Replace<Alpha_Test>(cube_of(owner)));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The 8-bit palette-index buffer's side of the textured strip walk
-// (triangles/rgb32/textured_walk.h): its format and its kinds.
+// (triangles/textured_walk.h): its format and its kinds.
 //
 // Against the 32-bit buffer:
 //   - every span, solid or patterned, one pixel wide or many, re-derives its
@@ -15,11 +15,10 @@
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 #include "triangles/mapped8/strip_entry.h"
-#include "triangles/rgb32/textured_walk.h"
+#include "triangles/textured_walk.h"
 
-namespace mapped8_textured {
+namespace textured::mapped8 {
 
-using rgb32_textured::Textured_Vertex;
 
 struct Mapped8_Format {
     using Frame = mapped8_strips::Strip_Frame;
@@ -59,7 +58,7 @@ struct Dithered_Texel {
 
 // The edge of the modulated kinds: red, green and blue levels (8.8), u and
 // v (16.16), depth (17.15), x (16.16).
-using Textured_Modulated_Edge_Mapped8 = rgb32_textured::Textured_Channel_Edge<3>;
+using Textured_Modulated_Edge_Mapped8 = Textured_Channel_Edge<3>;
 
 // An edge from its top vertex to its bottom one over n rows. A level is the
 // vertex's channel byte times the cube's scale of that channel; it is seeded
@@ -87,8 +86,8 @@ struct Modulated {
                    const Textured_Vertex& b, int32_t rows) const {
         int32_t top[3], bottom[3];
         for (int i = 0; i < 3; ++i) {
-            top[i] = int32_t(rgb32_textured::channel_of(a.color, i)) * cube_scale(*cube, i);
-            bottom[i] = int32_t(rgb32_textured::channel_of(b.color, i)) * cube_scale(*cube, i);
+            top[i] = int32_t(channel_of(a.color, i)) * cube_scale(*cube, i);
+            bottom[i] = int32_t(channel_of(b.color, i)) * cube_scale(*cube, i);
         }
         textured_modulated_edge_init_mapped8(&e, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), a.z, b.z, top,
                                              bottom, a.u, a.v, b.u, b.v, rows);
@@ -125,4 +124,4 @@ struct Replace {
     Row for_row(int32_t buffer_row) const { return Row{{cube, Dither::row(buffer_row)}, white}; }
 };
 
-}  // namespace mapped8_textured
+}  // namespace textured::mapped8

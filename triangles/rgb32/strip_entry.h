@@ -12,7 +12,7 @@
 #include "quarrowkit.h"
 #include "raster/cursors.h"
 #include "raster/rounding.h"
-#include "raster/strip_edges.h"
+#include "triangles/strip_edges.h"
 #include "triangles/rgb32/strip_walk.h"
 #include "triangles/strip_entry.h"
 

@@ -1,17 +1,14 @@
 #include "triangles/rgb32/textured_strips.h"
 
-#include "raster/strip_edges.h"
+#include "triangles/strip_edges.h"
 #include "triangles/rgb32/strip_entry.h"
-#include "triangles/rgb32/textured_walk.h"
+#include "triangles/rgb32/textured_kinds.h"
 
 namespace {
 
 using namespace rgb32_strips;
-using rgb32_textured::draw_textured_strip;
-using rgb32_textured::parameters_usable;
-using rgb32_textured::Textured_Strip;
-using rgb32_textured::Texture_In_Use;
-using rgb32_textured::texture_drawable;
+using namespace textured;
+using namespace textured::rgb32;
 
 // The tests after the transparency redirect, shared by the four entries;
 // the texture is held until the chosen call has returned. Modulated(...)
@@ -27,8 +24,8 @@ void textured_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count, const
     const Texture_In_Use texture(rendition);
     if (!texture_drawable(texture)) return host();
     const Texture_Record& record = *texture.handle.record;
-    if (!rgb32_textured::texture_accepted(rendition, record)) return host();
-    if (rgb32_textured::lighting_requested(rendition, normals)) return host();
+    if (!textured::texture_accepted(rendition, record)) return host();
+    if (textured::lighting_requested(rendition, normals)) return host();
     if (count < 3) return;
     if (!parameters_usable(parameters, parameter_width)) return host();
     if (!points_in_buffer(renderer_of(owner), count, points)) return host();
@@ -121,7 +118,7 @@ void draw_dci_textured_modulated_polytriangle_rgb32_z(QK_Owner owner, QK_Renditi
     if (!colors)
         return draw_dci_textured_replace_polytriangle_rgb32_z(owner, rendition, count, points, parameters,
                                                               parameter_width);
-    draw_textured_strip<rgb32_textured::Modulated_Opaque>(
+    draw_textured_strip<textured::rgb32::Modulated_Opaque>(
         owner, rendition, Textured_Strip{count, points, colors, parameters, parameter_width});
 }
 
@@ -131,21 +128,21 @@ void draw_dci_textured_modulated_polytriangle_rgb32_z_blend(QK_Owner owner, QK_R
     if (!colors)
         return draw_dci_textured_replace_polytriangle_rgb32_z_blend(owner, rendition, count, points, parameters,
                                                                     parameter_width);
-    draw_textured_strip<rgb32_textured::Modulated_Blended>(
+    draw_textured_strip<textured::rgb32::Modulated_Blended>(
         owner, rendition, Textured_Strip{count, points, colors, parameters, parameter_width});
 }
 
 void draw_dci_textured_replace_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                     const QK_DCI_Point* points, const QK_Parameter* parameters,
                                                     int parameter_width) {
-    draw_textured_strip<rgb32_textured::Replace_Opaque>(
+    draw_textured_strip<textured::rgb32::Replace_Opaque>(
         owner, rendition, Textured_Strip{count, points, nullptr, parameters, parameter_width});
 }
 
 void draw_dci_textured_replace_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                           const QK_DCI_Point* points,
                                                           const QK_Parameter* parameters, int parameter_width) {
-    draw_textured_strip<rgb32_textured::Replace_Blended>(
+    draw_textured_strip<textured::rgb32::Replace_Blended>(
         owner, rendition, Textured_Strip{count, points, nullptr, parameters, parameter_width});
 }
 

@@ -1,4 +1,4 @@
-#include "raster/strip_edges.h"
+#include "triangles/strip_edges.h"
 
 #include <cstddef>
 #include <memory>

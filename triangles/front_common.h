@@ -1,4 +1,4 @@
-// What the 32-bit front ends and their drawers both read: the renderer's
+// What the front ends of both color buffers and their drawers read: the renderer's
 // buffers, the part of the clip rectangle that lies in them, and the
 // rendition's requests.
 #pragma once
@@ -9,9 +9,9 @@
 #include "core/mask_cache.h"
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
-#include "triangles/front_rgb32/triangle_drawers.h"
+#include "triangles/drawer_record.h"
 
-namespace front_rgb32 {
+namespace front {
 
 inline const Raster_Renderer* renderer_of(QK_Owner owner) { return as_raster_renderer(owner); }
 
@@ -127,4 +127,4 @@ inline Pattern_Source pattern_source(QK_Rendition_Arg r) {
     return s;
 }
 
-}  // namespace front_rgb32
+}  // namespace front

@@ -8,7 +8,9 @@
 // the shared vertex sort, row addressing and face-pattern bits. What differs
 // between the workers is a Kind: the channels the edges carry and what a
 // fetched texel becomes. What differs between the buffers is a Format: the
-// pixel type and frame and whether narrow solid spans come from the edges.
+// pixel type and frame and whether narrow solid spans come from the edges
+// (the 32-bit kinds and format are triangles/rgb32/textured_kinds.h, the
+// 8-bit ones triangles/mapped8/textured_walk.h).
 #pragma once
 
 #include <bit>
@@ -17,11 +19,10 @@
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 #include "raster/texture.h"
-#include "triangles/rgb32/strip_entry.h"
+#include "triangles/strip_entry.h"
+#include "triangles/strip_walk.h"
 
-namespace rgb32_textured {
-
-using rgb32_strips::Strip_Frame;
+namespace textured {
 
 // The fetched texture of one call, held for the call: the handle keeps the
 // record, the sampler the texel image; both are released by their
@@ -102,80 +103,6 @@ inline uint8_t channel_of(QK_RGB32 c, int i) {
     }
 }
 
-// The texel byte scaled by a channel value; values that stray off the ends
-// of a long edge are held to a byte.
-inline uint32_t modulated(uint8_t texel, int32_t value, int shift) {
-    const int32_t p = (int32_t(texel) * value) >> shift;
-    return uint32_t(p < 0 ? 0 : (p > 255 ? 255 : p));
-}
-
-inline void blend_into(QK_RGB32* p, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    const QK_RGB32 d = *p;
-    *p = QK_RGB32{blend_channel(b, d.b, a), blend_channel(g, d.g, a), blend_channel(r, d.r, a), 255};
-}
-
-// Vertex colors as 8.8: seeded as 16.16 and narrowed, so that white times a
-// full texel gives 254.
-struct Modulated_Opaque {
-    static constexpr int channels = 3;
-    static void seed(DDA_Step& s, const Textured_Vertex& a, const Textured_Vertex& b, int i, int32_t n) {
-        dda_seed_8_8(&s, channel_of(a.color, i), channel_of(b.color, i), n);
-    }
-    static void plot(QK_RGB32* p, uint16_t* z, uint16_t depth, QK_RGB32 t, const int32_t* c, int shift) {
-        *p = QK_RGB32{uint8_t(modulated(t.b, c[2], shift)), uint8_t(modulated(t.g, c[1], shift)),
-                      uint8_t(modulated(t.r, c[0], shift)), 255};
-        *z = depth;
-    }
-};
-
-// Floor division, for the scaled steps.
-inline int32_t floor_div(int32_t d, int32_t n) {
-    const int32_t q = wrap_div(d, n);
-    return (q * n != d && ((d < 0) != (n < 0))) ? q - 1 : q;
-}
-
-// Colors and alpha scaled to c x 257 + 1, so that an opaque texel under an
-// opaque white vertex gives exactly 255.
-struct Modulated_Blended {
-    static constexpr int channels = 4;
-    static void seed(DDA_Step& s, const Textured_Vertex& a, const Textured_Vertex& b, int i, int32_t n) {
-        const int32_t ca = channel_of(a.color, i), cb = channel_of(b.color, i);
-        s.value = ca * 257 + 1;
-        s.step = n > 0 ? floor_div((cb - ca) * 257, n) : (cb - ca) * 257;
-    }
-    static void plot(QK_RGB32* p, uint16_t* z, uint16_t depth, QK_RGB32 t, const int32_t* c, int shift) {
-        const uint32_t a = modulated(t.a, c[3], shift);
-        if (a == 0) return;
-        const uint32_t r = modulated(t.r, c[0], shift), g = modulated(t.g, c[1], shift),
-                       b = modulated(t.b, c[2], shift);
-        if (a == 255) *p = QK_RGB32{uint8_t(b), uint8_t(g), uint8_t(r), 255};
-        else blend_into(p, r, g, b, a);
-        *z = depth;
-    }
-};
-
-// The texel word itself, alpha byte included.
-struct Replace_Opaque {
-    static constexpr int channels = 0;
-    static void seed(DDA_Step&, const Textured_Vertex&, const Textured_Vertex&, int, int32_t) {}
-    static void plot(QK_RGB32* p, uint16_t* z, uint16_t depth, QK_RGB32 t, const int32_t*, int) {
-        *p = t;
-        *z = depth;
-    }
-};
-
-// The texel blended by its own alpha.
-struct Replace_Blended {
-    static constexpr int channels = 0;
-    static void seed(DDA_Step&, const Textured_Vertex&, const Textured_Vertex&, int, int32_t) {}
-    static void plot(QK_RGB32* p, uint16_t* z, uint16_t depth, QK_RGB32 t, const int32_t*, int) {
-        if (t.a == 0) return;
-        if (t.a == 255) *p = t;
-        else blend_into(p, t.r, t.g, t.b, t.a);
-        *z = depth;
-    }
-};
-
 // --- edges and spans -----------------------------------------------------------------
 
 template <class Kind>
@@ -235,29 +162,9 @@ inline Edge<Kind> edge(const Kind& kind, int32_t origin_x, const Textured_Vertex
     return e;
 }
 
-// A stateless kind, as the 32-bit single-triangle drawers seed it.
-template <class Kind>
-inline Edge<Kind> edge(int32_t origin_x, const Textured_Vertex& a, const Textured_Vertex& b, int32_t rows) {
-    return edge(Kind{}, origin_x, a, b, rows);
-}
-
 // The integer part of a 16.16 texel coordinate, as an unsigned 16-bit value.
 inline int32_t texel_part(int32_t value) { return int32_t(uint32_t(value) >> 16); }
 inline uint16_t depth_part(int32_t value) { return uint16_t(uint32_t(value) >> 15); }
-
-// The 32-bit buffer: solid spans of one or two pixels take their values
-// from the edges.
-struct Rgb32_Format {
-    using Frame = Strip_Frame;
-    using Target = strip_walk::Row_Table_Target<rgb32_strips::Rgb32_Pixels, true>;
-    static constexpr bool narrow_solid_spans = true;
-    static bool buffers_ready(const Raster_Renderer* r) {
-        return rgb32_strips::has_color_buffer(r) && rgb32_strips::has_depth_buffer(r);
-    }
-    static Frame frame(QK_Owner owner, QK_Rendition_Arg rendition) {
-        return rgb32_strips::strip_frame(owner, rendition, true, false);
-    }
-};
 
 // A kind whose pixels depend on the buffer row fixes that row once per span;
 // the others draw alike on every row.
@@ -274,12 +181,6 @@ inline void textured_pixel(const Row_Kind& k, const Texture_Sampler& s, Pixel* p
     if (depth > *z) return;
     if (texel_outside(s, u, v)) return;
     k.plot(p, z, depth, texel_at(s, u, v), c, shift);
-}
-
-template <class Kind>
-inline void textured_pixel(const Texture_Sampler& s, QK_RGB32* p, uint16_t* z, uint16_t depth, int32_t u, int32_t v,
-                           const int32_t* c, int shift) {
-    textured_pixel(Kind{}, s, p, z, depth, u, v, c, shift);
 }
 
 // A span restarted from the edges' integer parts; the color channels step
@@ -444,20 +345,20 @@ inline Textured_Vertex textured_vertex(const Textured_Strip& strip, const Textur
 template <class Format, class Kind>
 inline void draw_textured_strip_with(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip,
                                      const Kind& kind) {
-    const Raster_Renderer* r = rgb32_strips::renderer_of(owner);
+    const Raster_Renderer* r = strip_walk::renderer_of(owner);
     if (strip.count < 3) return;
     if (!Format::buffers_ready(r)) return;
     if (!parameters_usable(strip.parameters, strip.parameter_width)) return;
-    if (!rgb32_strips::points_in_buffer(r, strip.count, strip.points)) return;
-    if (rgb32_strips::face_pattern_unsupported(rendition)) return;
+    if (!strip_walk::points_in_buffer(r, strip.count, strip.points)) return;
+    if (strip_walk::face_pattern_unsupported(rendition)) return;
     const Texture_In_Use texture(rendition);
     if (!texture_drawable(texture)) return;
     const Texture_Sampler& s = texture.sampler;
 
     typename Format::Frame frame = Format::frame(owner, rendition);
-    const rgb32_strips::Face_Path path = rgb32_strips::face_path(rendition, frame.pattern);
-    const int32_t offset = rgb32_strips::face_depth_offset(rendition);
-    rgb32_strips::with_face_path(path, [&]<class Pattern>() {
+    const strip_walk::Face_Path path = strip_walk::face_path(rendition, frame.pattern);
+    const int32_t offset = strip_walk::face_depth_offset(rendition);
+    strip_walk::with_face_path(path, [&]<class Pattern>() {
         Textured_Vertex v[3] = {textured_vertex(strip, s, offset, 0), textured_vertex(strip, s, offset, 1),
                                 textured_vertex(strip, s, offset, 2)};
         for (int t = 0;; ++t) {
@@ -470,9 +371,4 @@ inline void draw_textured_strip_with(QK_Owner owner, QK_Rendition_Arg rendition,
     });
 }
 
-template <class Kind>
-inline void draw_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip) {
-    draw_textured_strip_with<Rgb32_Format>(owner, rendition, strip, Kind{});
-}
-
-}  // namespace rgb32_textured
+}  // namespace textured

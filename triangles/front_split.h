@@ -1,0 +1,81 @@
+// What every 2DI front end of both color buffers does before and around the
+// outcode split (triangles/strip_split.h): the scratch arrays, the
+// classification and its early ends, and the rounding of the 2D entries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "core/raster_renderer.h"
+#include "quarrowkit.h"
+#include "raster/rounding.h"
+#include "triangles/drawer_record.h"
+#include "triangles/front_common.h"
+
+namespace front {
+
+// --- scratch arrays: up to 64 entries on the stack, more on the heap --------------------------
+
+template <class T>
+class Scratch_Array {
+public:
+    explicit Scratch_Array(int count) {
+        if (count > kInline) heap_.reset(new T[std::size_t(count)]);
+    }
+    T* data() { return heap_ ? heap_.get() : inline_; }
+
+private:
+    static constexpr int kInline = 64;
+    T inline_[kInline];
+    std::unique_ptr<T[]> heap_;
+};
+
+using Outcode_Buffer = Scratch_Array<int16_t>;
+using Point_Buffer = Scratch_Array<QK_DCI_Point>;
+
+// --- the start of the split ---------------------------------------------------------------------
+
+// The classification and the early ends every split shares. False when the
+// call has nothing (more) to draw; otherwise codes are filled and the split
+// goes on with a drawer mode.
+struct Split_Start {
+    bool all_inside = false;
+    bool solid = true;
+    Pattern_Source pattern;
+};
+
+inline bool start_split(const Raster_Renderer* renderer, QK_Rendition_Arg rendition, int count,
+                        const QK_DCI_Point* points, int16_t* codes, Split_Start* out) {
+    QK_Int_Rectangle clip;
+    if (!drawable_clip(renderer, rendition, &clip)) return false;
+    const int result = QN_Clip(clip, count, points, codes);
+    if (result == count) {
+        out->all_inside = true;
+        return true;
+    }
+    if (result == 0) return false;
+    out->solid = solid_face(rendition);
+    if (!out->solid) {
+        if (pattern_draws_nothing(rendition)) return false;
+        out->pattern = pattern_source(rendition);
+    }
+    return true;
+}
+
+// --- entries -------------------------------------------------------------------------------------
+
+// Triangle walks need three points; a shorter or negative count draws
+// nothing, before any array is read.
+inline bool too_few_points(int count) { return count < 3; }
+
+// A 2D entry rounds x, y and z and hands the points to its 2DI entry.
+template <class Entry, class... Rest>
+inline void round_and_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
+                           Entry entry, Rest... rest) {
+    Point_Buffer buffer(count);
+    round_points_to_dci(points, count, buffer.data());
+    entry(owner, rendition, count, buffer.data(), rest...);
+}
+
+}  // namespace front
