@@ -47,76 +47,134 @@ Fixed_Install fixed(F function) {
 // 8-bit, depth 8-bit blending, depth 32-bit, depth 32-bit blending.
 // A record that a configuration does not write stands as nullptr there.
 const Install_Entry kInstallTable[] = {
-    entry<A_2D_POLYTRIANGLE>(draw_2d_polytriangle_mapped8, draw_2d_polytriangle_rgb32, draw_2d_polytriangle_rgb32_blend,
-              draw_2d_polytriangle_mapped8_z, draw_2d_polytriangle_mapped8_z, draw_2d_polytriangle_rgb32_z, draw_2d_polytriangle_rgb32_z_blend),
-    entry<A_DC_POLYTRIANGLE>(draw_dc_polytriangle_mapped8, draw_dc_polytriangle_rgb32, draw_dc_polytriangle_rgb32_blend,
-              draw_dc_polytriangle_mapped8_z, draw_dc_polytriangle_mapped8_z, draw_dc_polytriangle_rgb32_z, draw_dc_polytriangle_rgb32_z_blend),
-    entry<A_2DI_POLYTRIANGLE>(draw_2di_polytriangle_mapped8, draw_2di_polytriangle_rgb32, draw_2di_polytriangle_rgb32_blend,
-              draw_2di_polytriangle_mapped8_z, draw_2di_polytriangle_mapped8_z, draw_2di_polytriangle_rgb32_z, draw_2di_polytriangle_rgb32_z_blend),
-    entry<A_DCI_POLYTRIANGLE>(draw_dci_polytriangle_mapped8, draw_dci_polytriangle_rgb32, draw_dci_polytriangle_rgb32_blend,
-              draw_dci_polytriangle_mapped8_z, draw_dci_polytriangle_mapped8_z, draw_dci_polytriangle_rgb32_z, draw_dci_polytriangle_rgb32_z_blend),
-    entry<A_2D_COLORIZED_POLYTRIANGLE>(draw_2d_colorized_polytriangle_mapped8, draw_2d_colorized_polytriangle_rgb32, draw_2d_colorized_polytriangle_rgb32_blend,
-              draw_2d_colorized_polytriangle_mapped8_z, draw_2d_colorized_polytriangle_mapped8_z, draw_2d_colorized_polytriangle_rgb32_z, draw_2d_colorized_polytriangle_rgb32_z_blend),
-    entry<A_DC_COLORIZED_POLYTRIANGLE>(draw_dc_colorized_polytriangle_mapped8, draw_dc_colorized_polytriangle_rgb32, draw_dc_colorized_polytriangle_rgb32_blend,
-              draw_dc_colorized_polytriangle_mapped8_z, draw_dc_colorized_polytriangle_mapped8_z, draw_dc_colorized_polytriangle_rgb32_z, draw_dc_colorized_polytriangle_rgb32_z_blend),
-    entry<A_2DI_COLORIZED_POLYTRIANGLE>(draw_2di_colorized_polytriangle_mapped8, draw_2di_colorized_polytriangle_rgb32, draw_2di_colorized_polytriangle_rgb32_blend,
-              draw_2di_colorized_polytriangle_mapped8_z, draw_2di_colorized_polytriangle_mapped8_z, draw_2di_colorized_polytriangle_rgb32_z, draw_2di_colorized_polytriangle_rgb32_z_blend),
-    entry<A_DCI_COLORIZED_POLYTRIANGLE>(draw_dci_colorized_polytriangle_mapped8, draw_dci_colorized_polytriangle_rgb32, draw_dci_colorized_polytriangle_rgb32_blend,
-              draw_dci_colorized_polytriangle_mapped8_z, draw_dci_colorized_polytriangle_mapped8_z, draw_dci_colorized_polytriangle_rgb32_z, draw_dci_colorized_polytriangle_rgb32_z_blend),
-    // the 8-bit one without depth: not under color system 3
-    entry<A_2D_GOURAUD_POLYTRIANGLE>(draw_2d_gouraud_polytriangle_mapped8, draw_2d_gouraud_polytriangle_rgb32, draw_2d_gouraud_polytriangle_rgb32_blend,
-              draw_2d_gouraud_polytriangle_mapped8_z, draw_2d_gouraud_polytriangle_mapped8_z, draw_2d_gouraud_polytriangle_rgb32_z, draw_2d_gouraud_polytriangle_rgb32_z_blend),
-    entry<A_DC_GOURAUD_POLYTRIANGLE>(draw_dc_gouraud_polytriangle_mapped8, draw_dc_gouraud_polytriangle_rgb32, draw_dc_gouraud_polytriangle_rgb32_blend,
-              draw_dc_gouraud_polytriangle_mapped8_z, draw_dc_gouraud_polytriangle_mapped8_z, draw_dc_gouraud_polytriangle_rgb32_z, draw_dc_gouraud_polytriangle_rgb32_z_blend),
-    entry<A_2DI_GOURAUD_POLYTRIANGLE>(draw_2di_gouraud_polytriangle_mapped8, draw_2di_gouraud_polytriangle_rgb32, draw_2di_gouraud_polytriangle_rgb32_blend,
-              draw_2di_gouraud_polytriangle_mapped8_z, draw_2di_gouraud_polytriangle_mapped8_z, draw_2di_gouraud_polytriangle_rgb32_z, draw_2di_gouraud_polytriangle_rgb32_z_blend),
-    entry<A_DCI_GOURAUD_POLYTRIANGLE>(draw_dci_gouraud_polytriangle_mapped8, draw_dci_gouraud_polytriangle_rgb32, draw_dci_gouraud_polytriangle_rgb32_blend,
-              draw_dci_gouraud_polytriangle_mapped8_z, draw_dci_gouraud_polytriangle_mapped8_z, draw_dci_gouraud_polytriangle_rgb32_z, draw_dci_gouraud_polytriangle_rgb32_z_blend),
+    entry<A_2D_POLYTRIANGLE>(
+        draw_2d_polytriangle_mapped8, draw_2d_polytriangle_rgb32, draw_2d_polytriangle_rgb32_blend,
+        draw_2d_polytriangle_mapped8_z, draw_2d_polytriangle_mapped8_z, draw_2d_polytriangle_rgb32_z,
+        draw_2d_polytriangle_rgb32_z_blend),
+    entry<A_DC_POLYTRIANGLE>(
+        draw_dc_polytriangle_mapped8, draw_dc_polytriangle_rgb32, draw_dc_polytriangle_rgb32_blend,
+        draw_dc_polytriangle_mapped8_z, draw_dc_polytriangle_mapped8_z, draw_dc_polytriangle_rgb32_z,
+        draw_dc_polytriangle_rgb32_z_blend),
+    entry<A_2DI_POLYTRIANGLE>(
+        draw_2di_polytriangle_mapped8, draw_2di_polytriangle_rgb32, draw_2di_polytriangle_rgb32_blend,
+        draw_2di_polytriangle_mapped8_z, draw_2di_polytriangle_mapped8_z, draw_2di_polytriangle_rgb32_z,
+        draw_2di_polytriangle_rgb32_z_blend),
+    entry<A_DCI_POLYTRIANGLE>(
+        draw_dci_polytriangle_mapped8, draw_dci_polytriangle_rgb32, draw_dci_polytriangle_rgb32_blend,
+        draw_dci_polytriangle_mapped8_z, draw_dci_polytriangle_mapped8_z, draw_dci_polytriangle_rgb32_z,
+        draw_dci_polytriangle_rgb32_z_blend),
+    entry<A_2D_COLORIZED_POLYTRIANGLE>(
+        draw_2d_colorized_polytriangle_mapped8, draw_2d_colorized_polytriangle_rgb32,
+        draw_2d_colorized_polytriangle_rgb32_blend, draw_2d_colorized_polytriangle_mapped8_z,
+        draw_2d_colorized_polytriangle_mapped8_z, draw_2d_colorized_polytriangle_rgb32_z,
+        draw_2d_colorized_polytriangle_rgb32_z_blend),
+    entry<A_DC_COLORIZED_POLYTRIANGLE>(
+        draw_dc_colorized_polytriangle_mapped8, draw_dc_colorized_polytriangle_rgb32,
+        draw_dc_colorized_polytriangle_rgb32_blend, draw_dc_colorized_polytriangle_mapped8_z,
+        draw_dc_colorized_polytriangle_mapped8_z, draw_dc_colorized_polytriangle_rgb32_z,
+        draw_dc_colorized_polytriangle_rgb32_z_blend),
+    entry<A_2DI_COLORIZED_POLYTRIANGLE>(
+        draw_2di_colorized_polytriangle_mapped8, draw_2di_colorized_polytriangle_rgb32,
+        draw_2di_colorized_polytriangle_rgb32_blend, draw_2di_colorized_polytriangle_mapped8_z,
+        draw_2di_colorized_polytriangle_mapped8_z, draw_2di_colorized_polytriangle_rgb32_z,
+        draw_2di_colorized_polytriangle_rgb32_z_blend),
+    entry<A_DCI_COLORIZED_POLYTRIANGLE>(
+        draw_dci_colorized_polytriangle_mapped8, draw_dci_colorized_polytriangle_rgb32,
+        draw_dci_colorized_polytriangle_rgb32_blend, draw_dci_colorized_polytriangle_mapped8_z,
+        draw_dci_colorized_polytriangle_mapped8_z, draw_dci_colorized_polytriangle_rgb32_z,
+        draw_dci_colorized_polytriangle_rgb32_z_blend),
+    // Without depth, color system 3 leaves the 8-bit gouraud records (these
+    // four and the two gouraud polylines) as they are.
+    entry<A_2D_GOURAUD_POLYTRIANGLE>(
+        draw_2d_gouraud_polytriangle_mapped8, draw_2d_gouraud_polytriangle_rgb32,
+        draw_2d_gouraud_polytriangle_rgb32_blend, draw_2d_gouraud_polytriangle_mapped8_z,
+        draw_2d_gouraud_polytriangle_mapped8_z, draw_2d_gouraud_polytriangle_rgb32_z,
+        draw_2d_gouraud_polytriangle_rgb32_z_blend),
+    entry<A_DC_GOURAUD_POLYTRIANGLE>(
+        draw_dc_gouraud_polytriangle_mapped8, draw_dc_gouraud_polytriangle_rgb32,
+        draw_dc_gouraud_polytriangle_rgb32_blend, draw_dc_gouraud_polytriangle_mapped8_z,
+        draw_dc_gouraud_polytriangle_mapped8_z, draw_dc_gouraud_polytriangle_rgb32_z,
+        draw_dc_gouraud_polytriangle_rgb32_z_blend),
+    entry<A_2DI_GOURAUD_POLYTRIANGLE>(
+        draw_2di_gouraud_polytriangle_mapped8, draw_2di_gouraud_polytriangle_rgb32,
+        draw_2di_gouraud_polytriangle_rgb32_blend, draw_2di_gouraud_polytriangle_mapped8_z,
+        draw_2di_gouraud_polytriangle_mapped8_z, draw_2di_gouraud_polytriangle_rgb32_z,
+        draw_2di_gouraud_polytriangle_rgb32_z_blend),
+    entry<A_DCI_GOURAUD_POLYTRIANGLE>(
+        draw_dci_gouraud_polytriangle_mapped8, draw_dci_gouraud_polytriangle_rgb32,
+        draw_dci_gouraud_polytriangle_rgb32_blend, draw_dci_gouraud_polytriangle_mapped8_z,
+        draw_dci_gouraud_polytriangle_mapped8_z, draw_dci_gouraud_polytriangle_rgb32_z,
+        draw_dci_gouraud_polytriangle_rgb32_z_blend),
     // textured strips only with depth
-    entry<A_2D_TEXTURED_POLYTRIANGLE>(nullptr, nullptr, nullptr,
-              draw_2d_textured_polytriangle_mapped8_z, draw_2d_textured_polytriangle_mapped8_z_alphatest, draw_2d_textured_polytriangle_rgb32_z, draw_2d_textured_polytriangle_rgb32_z_blend),
-    entry<A_DC_TEXTURED_POLYTRIANGLE>(nullptr, nullptr, nullptr,
-              draw_dc_textured_polytriangle_mapped8_z, draw_dc_textured_polytriangle_mapped8_z_alphatest, draw_dc_textured_polytriangle_rgb32_z, draw_dc_textured_polytriangle_rgb32_z_blend),
-    entry<A_2DI_TEXTURED_POLYTRIANGLE>(nullptr, nullptr, nullptr,
-              draw_2di_textured_polytriangle_mapped8_z, draw_2di_textured_polytriangle_mapped8_z_alphatest, draw_2di_textured_polytriangle_rgb32_z, draw_2di_textured_polytriangle_rgb32_z_blend),
-    entry<A_DCI_TEXTURED_POLYTRIANGLE>(nullptr, nullptr, nullptr,
-              draw_dci_textured_polytriangle_mapped8_z, draw_dci_textured_polytriangle_mapped8_z_alphatest, draw_dci_textured_polytriangle_rgb32_z, draw_dci_textured_polytriangle_rgb32_z_blend),
+    entry<A_2D_TEXTURED_POLYTRIANGLE>(
+        nullptr, nullptr, nullptr, draw_2d_textured_polytriangle_mapped8_z,
+        draw_2d_textured_polytriangle_mapped8_z_alphatest, draw_2d_textured_polytriangle_rgb32_z,
+        draw_2d_textured_polytriangle_rgb32_z_blend),
+    entry<A_DC_TEXTURED_POLYTRIANGLE>(
+        nullptr, nullptr, nullptr, draw_dc_textured_polytriangle_mapped8_z,
+        draw_dc_textured_polytriangle_mapped8_z_alphatest, draw_dc_textured_polytriangle_rgb32_z,
+        draw_dc_textured_polytriangle_rgb32_z_blend),
+    entry<A_2DI_TEXTURED_POLYTRIANGLE>(
+        nullptr, nullptr, nullptr, draw_2di_textured_polytriangle_mapped8_z,
+        draw_2di_textured_polytriangle_mapped8_z_alphatest, draw_2di_textured_polytriangle_rgb32_z,
+        draw_2di_textured_polytriangle_rgb32_z_blend),
+    entry<A_DCI_TEXTURED_POLYTRIANGLE>(
+        nullptr, nullptr, nullptr, draw_dci_textured_polytriangle_mapped8_z,
+        draw_dci_textured_polytriangle_mapped8_z_alphatest, draw_dci_textured_polytriangle_rgb32_z,
+        draw_dci_textured_polytriangle_rgb32_z_blend),
     // lines, dots: blending changes nothing
-    entry<A_2DI_POLYLINE>(draw_2di_polyline_mapped8, draw_2di_polyline_rgb32, draw_2di_polyline_rgb32,
-              draw_2di_polyline_mapped8_z, draw_2di_polyline_mapped8_z, draw_2di_polyline_rgb32_z, draw_2di_polyline_rgb32_z),
-    entry<A_DCI_POLYLINE>(draw_dci_polyline_mapped8, draw_dci_polyline_rgb32, draw_dci_polyline_rgb32,
-              draw_dci_polyline_mapped8_z, draw_dci_polyline_mapped8_z, draw_dci_polyline_rgb32_z, draw_dci_polyline_rgb32_z),
-    entry<A_2DI_COLORIZED_POLYLINE>(draw_2di_colorized_polyline_mapped8, draw_2di_colorized_polyline_rgb32, draw_2di_colorized_polyline_rgb32,
-              draw_2di_colorized_polyline_mapped8_z, draw_2di_colorized_polyline_mapped8_z, draw_2di_colorized_polyline_rgb32_z, draw_2di_colorized_polyline_rgb32_z),
-    entry<A_DCI_COLORIZED_POLYLINE>(draw_dci_colorized_polyline_mapped8, draw_dci_colorized_polyline_rgb32, draw_dci_colorized_polyline_rgb32,
-              draw_dci_colorized_polyline_mapped8_z, draw_dci_colorized_polyline_mapped8_z, draw_dci_colorized_polyline_rgb32_z, draw_dci_colorized_polyline_rgb32_z),
-    // the 8-bit one without depth: not under color system 3
-    entry<A_2DI_GOURAUD_POLYLINE>(draw_2di_gouraud_polyline_mapped8, draw_2di_gouraud_polyline_rgb32, draw_2di_gouraud_polyline_rgb32,
-              draw_2di_gouraud_polyline_mapped8_z, draw_2di_gouraud_polyline_mapped8_z, draw_2di_gouraud_polyline_rgb32_z, draw_2di_gouraud_polyline_rgb32_z),
-    entry<A_DCI_GOURAUD_POLYLINE>(draw_dci_gouraud_polyline_mapped8, draw_dci_gouraud_polyline_rgb32, draw_dci_gouraud_polyline_rgb32,
-              draw_dci_gouraud_polyline_mapped8_z, draw_dci_gouraud_polyline_mapped8_z, draw_dci_gouraud_polyline_rgb32_z, draw_dci_gouraud_polyline_rgb32_z),
+    entry<A_2DI_POLYLINE>(
+        draw_2di_polyline_mapped8, draw_2di_polyline_rgb32, draw_2di_polyline_rgb32, draw_2di_polyline_mapped8_z,
+        draw_2di_polyline_mapped8_z, draw_2di_polyline_rgb32_z, draw_2di_polyline_rgb32_z),
+    entry<A_DCI_POLYLINE>(
+        draw_dci_polyline_mapped8, draw_dci_polyline_rgb32, draw_dci_polyline_rgb32, draw_dci_polyline_mapped8_z,
+        draw_dci_polyline_mapped8_z, draw_dci_polyline_rgb32_z, draw_dci_polyline_rgb32_z),
+    entry<A_2DI_COLORIZED_POLYLINE>(
+        draw_2di_colorized_polyline_mapped8, draw_2di_colorized_polyline_rgb32, draw_2di_colorized_polyline_rgb32,
+        draw_2di_colorized_polyline_mapped8_z, draw_2di_colorized_polyline_mapped8_z,
+        draw_2di_colorized_polyline_rgb32_z, draw_2di_colorized_polyline_rgb32_z),
+    entry<A_DCI_COLORIZED_POLYLINE>(
+        draw_dci_colorized_polyline_mapped8, draw_dci_colorized_polyline_rgb32, draw_dci_colorized_polyline_rgb32,
+        draw_dci_colorized_polyline_mapped8_z, draw_dci_colorized_polyline_mapped8_z,
+        draw_dci_colorized_polyline_rgb32_z, draw_dci_colorized_polyline_rgb32_z),
+    entry<A_2DI_GOURAUD_POLYLINE>(
+        draw_2di_gouraud_polyline_mapped8, draw_2di_gouraud_polyline_rgb32, draw_2di_gouraud_polyline_rgb32,
+        draw_2di_gouraud_polyline_mapped8_z, draw_2di_gouraud_polyline_mapped8_z, draw_2di_gouraud_polyline_rgb32_z,
+        draw_2di_gouraud_polyline_rgb32_z),
+    entry<A_DCI_GOURAUD_POLYLINE>(
+        draw_dci_gouraud_polyline_mapped8, draw_dci_gouraud_polyline_rgb32, draw_dci_gouraud_polyline_rgb32,
+        draw_dci_gouraud_polyline_mapped8_z, draw_dci_gouraud_polyline_mapped8_z, draw_dci_gouraud_polyline_rgb32_z,
+        draw_dci_gouraud_polyline_rgb32_z),
     // 32-bit with depth only
-    entry<A_2DI_POLYMARKER>(nullptr, nullptr, nullptr,
-              nullptr, nullptr, draw_2di_polymarker_rgb32_z, draw_2di_polymarker_rgb32_z),
-    entry<A_DCI_DOT>(draw_dci_dot_mapped8, draw_dci_dot_rgb32, draw_dci_dot_rgb32,
-              draw_dci_dot_mapped8_z, draw_dci_dot_mapped8_z, draw_dci_dot_rgb32_z, draw_dci_dot_rgb32_z),
+    entry<A_2DI_POLYMARKER>(
+        nullptr, nullptr, nullptr, nullptr, nullptr, draw_2di_polymarker_rgb32_z, draw_2di_polymarker_rgb32_z),
+    entry<A_DCI_DOT>(
+        draw_dci_dot_mapped8, draw_dci_dot_rgb32, draw_dci_dot_rgb32, draw_dci_dot_mapped8_z, draw_dci_dot_mapped8_z,
+        draw_dci_dot_rgb32_z, draw_dci_dot_rgb32_z),
     // each image record of the other format gets the host's own
-    entry<A_DCI_RGB32_IMAGE>(QN_Standard_Draw_DCI_RGB32_Image, draw_dci_rgb32_image_rgb32, draw_dci_rgb32_image_rgb32_blend,
-              QN_Standard_Draw_DCI_RGB32_Image, QN_Standard_Draw_DCI_RGB32_Image, draw_dci_rgb32_image_rgb32_z, draw_dci_rgb32_image_rgb32_z_blend),
-    entry<A_DCI_INDEX8_IMAGE>(draw_dci_index8_image_mapped8, QN_Standard_Draw_DCI_Index8_Image, QN_Standard_Draw_DCI_Index8_Image,
-              draw_dci_index8_image_mapped8_z, draw_dci_index8_image_mapped8_z, QN_Standard_Draw_DCI_Index8_Image, QN_Standard_Draw_DCI_Index8_Image),
+    entry<A_DCI_RGB32_IMAGE>(
+        QN_Standard_Draw_DCI_RGB32_Image, draw_dci_rgb32_image_rgb32, draw_dci_rgb32_image_rgb32_blend,
+        QN_Standard_Draw_DCI_RGB32_Image, QN_Standard_Draw_DCI_RGB32_Image, draw_dci_rgb32_image_rgb32_z,
+        draw_dci_rgb32_image_rgb32_z_blend),
+    entry<A_DCI_INDEX8_IMAGE>(
+        draw_dci_index8_image_mapped8, QN_Standard_Draw_DCI_Index8_Image, QN_Standard_Draw_DCI_Index8_Image,
+        draw_dci_index8_image_mapped8_z, draw_dci_index8_image_mapped8_z, QN_Standard_Draw_DCI_Index8_Image,
+        QN_Standard_Draw_DCI_Index8_Image),
     // depth only
-    entry<A_WRITE_DEPTH_IMAGE>(nullptr, nullptr, nullptr,
-              write_depth_image, write_depth_image, write_depth_image, write_depth_image),
-    entry<A_READ_COLOR_IMAGE>(read_color_image_mapped8, read_color_image_rgb32, read_color_image_rgb32,
-              read_color_image_mapped8, read_color_image_mapped8, read_color_image_rgb32, read_color_image_rgb32),
+    entry<A_WRITE_DEPTH_IMAGE>(
+        nullptr, nullptr, nullptr, write_depth_image, write_depth_image, write_depth_image, write_depth_image),
+    entry<A_READ_COLOR_IMAGE>(
+        read_color_image_mapped8, read_color_image_rgb32, read_color_image_rgb32, read_color_image_mapped8,
+        read_color_image_mapped8, read_color_image_rgb32, read_color_image_rgb32),
     // depth only
-    entry<A_READ_DEPTH_IMAGE>(nullptr, nullptr, nullptr,
-              read_depth_image, read_depth_image, read_depth_image, read_depth_image),
-    entry<A_FILL_CLIP_RECTANGLE>(fill_clip_rectangle_mapped8, fill_clip_rectangle_rgb32, fill_clip_rectangle_rgb32,
-              fill_clip_rectangle_mapped8, fill_clip_rectangle_mapped8, fill_clip_rectangle_rgb32, fill_clip_rectangle_rgb32),
-    entry<A_CLEAR_DEPTH>(do_nothing, do_nothing, do_nothing,
-              clear_depth_in_clip_rectangle, clear_depth_in_clip_rectangle, clear_depth_in_clip_rectangle, clear_depth_in_clip_rectangle),
+    entry<A_READ_DEPTH_IMAGE>(
+        nullptr, nullptr, nullptr, read_depth_image, read_depth_image, read_depth_image, read_depth_image),
+    entry<A_FILL_CLIP_RECTANGLE>(
+        fill_clip_rectangle_mapped8, fill_clip_rectangle_rgb32, fill_clip_rectangle_rgb32, fill_clip_rectangle_mapped8,
+        fill_clip_rectangle_mapped8, fill_clip_rectangle_rgb32, fill_clip_rectangle_rgb32),
+    entry<A_CLEAR_DEPTH>(
+        do_nothing, do_nothing, do_nothing, clear_depth_in_clip_rectangle, clear_depth_in_clip_rectangle,
+        clear_depth_in_clip_rectangle, clear_depth_in_clip_rectangle),
 };
 
 }  // namespace
