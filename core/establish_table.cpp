@@ -16,155 +16,189 @@
 #include "triangles/front_rgb32/textured_fronts.h"
 #include "triangles/rgb32/textured_strips.h"
 
-#include <iterator>
+#include <type_traits>
 
 namespace {
 
-template <class F>
-void* fn(F f) {
-    return reinterpret_cast<void*>(f);
+// A function for record A, erased to the table's pointer once its type is
+// known to be the record's; nullptr stands for "not written".
+template <QK_Action A, class F>
+void* checked(F function) {
+    if constexpr (std::is_null_pointer_v<F>) {
+        return nullptr;
+    } else {
+        static_assert(std::is_same_v<F, QK_Action_Function<A>>, "a function has the signature of its record");
+        return reinterpret_cast<void*>(function);
+    }
+}
+
+template <QK_Action A, class... F>
+Install_Entry entry(F... functions) {
+    static_assert(sizeof...(F) == CONFIGURATION_COUNT, "one function (or nullptr) for each configuration");
+    return {A, {checked<A>(functions)...}};
+}
+
+template <QK_Action A, class F>
+Fixed_Install fixed(F function) {
+    return {A, checked<A>(function)};
 }
 
 // Columns: no depth 8-bit, no depth 32-bit, no depth 32-bit blending, depth
 // 8-bit, depth 8-bit blending, depth 32-bit, depth 32-bit blending.
 // A record that a configuration does not write stands as nullptr there.
 const Install_Entry kInstallTable[] = {
-    // draw_2d_polytriangle_{mapped8, rgb32, rgb32_blend, mapped8_z, mapped8_z, rgb32_z, rgb32_z_blend}
-    {0,
-     {fn(draw_2d_polytriangle_mapped8), fn(draw_2d_polytriangle_rgb32), fn(draw_2d_polytriangle_rgb32_blend),
-      fn(draw_2d_polytriangle_mapped8_z), fn(draw_2d_polytriangle_mapped8_z), fn(draw_2d_polytriangle_rgb32_z), fn(draw_2d_polytriangle_rgb32_z_blend)}},
-    // draw_dc_polytriangle_*
-    {1,
-     {fn(draw_dc_polytriangle_mapped8), fn(draw_dc_polytriangle_rgb32), fn(draw_dc_polytriangle_rgb32_blend),
-      fn(draw_dc_polytriangle_mapped8_z), fn(draw_dc_polytriangle_mapped8_z), fn(draw_dc_polytriangle_rgb32_z), fn(draw_dc_polytriangle_rgb32_z_blend)}},
-    // draw_2di_polytriangle_*
-    {2,
-     {fn(draw_2di_polytriangle_mapped8), fn(draw_2di_polytriangle_rgb32), fn(draw_2di_polytriangle_rgb32_blend),
-      fn(draw_2di_polytriangle_mapped8_z), fn(draw_2di_polytriangle_mapped8_z), fn(draw_2di_polytriangle_rgb32_z), fn(draw_2di_polytriangle_rgb32_z_blend)}},
-    // draw_dci_polytriangle_*
-    {3,
-     {fn(draw_dci_polytriangle_mapped8), fn(draw_dci_polytriangle_rgb32), fn(draw_dci_polytriangle_rgb32_blend),
-      fn(draw_dci_polytriangle_mapped8_z), fn(draw_dci_polytriangle_mapped8_z), fn(draw_dci_polytriangle_rgb32_z), fn(draw_dci_polytriangle_rgb32_z_blend)}},
-    // draw_2d_colorized_polytriangle_*
-    {5,
-     {fn(draw_2d_colorized_polytriangle_mapped8), fn(draw_2d_colorized_polytriangle_rgb32), fn(draw_2d_colorized_polytriangle_rgb32_blend),
-      fn(draw_2d_colorized_polytriangle_mapped8_z), fn(draw_2d_colorized_polytriangle_mapped8_z), fn(draw_2d_colorized_polytriangle_rgb32_z), fn(draw_2d_colorized_polytriangle_rgb32_z_blend)}},
-    // draw_dc_colorized_polytriangle_*
-    {6,
-     {fn(draw_dc_colorized_polytriangle_mapped8), fn(draw_dc_colorized_polytriangle_rgb32), fn(draw_dc_colorized_polytriangle_rgb32_blend),
-      fn(draw_dc_colorized_polytriangle_mapped8_z), fn(draw_dc_colorized_polytriangle_mapped8_z), fn(draw_dc_colorized_polytriangle_rgb32_z), fn(draw_dc_colorized_polytriangle_rgb32_z_blend)}},
-    // draw_2di_colorized_polytriangle_*
-    {7,
-     {fn(draw_2di_colorized_polytriangle_mapped8), fn(draw_2di_colorized_polytriangle_rgb32), fn(draw_2di_colorized_polytriangle_rgb32_blend),
-      fn(draw_2di_colorized_polytriangle_mapped8_z), fn(draw_2di_colorized_polytriangle_mapped8_z), fn(draw_2di_colorized_polytriangle_rgb32_z), fn(draw_2di_colorized_polytriangle_rgb32_z_blend)}},
-    // draw_dci_colorized_polytriangle_*
-    {8,
-     {fn(draw_dci_colorized_polytriangle_mapped8), fn(draw_dci_colorized_polytriangle_rgb32), fn(draw_dci_colorized_polytriangle_rgb32_blend),
-      fn(draw_dci_colorized_polytriangle_mapped8_z), fn(draw_dci_colorized_polytriangle_mapped8_z), fn(draw_dci_colorized_polytriangle_rgb32_z), fn(draw_dci_colorized_polytriangle_rgb32_z_blend)}},
-    // draw_2d_gouraud_polytriangle_* (8-bit without depth: not under color system 3)
-    {10,
-     {fn(draw_2d_gouraud_polytriangle_mapped8), fn(draw_2d_gouraud_polytriangle_rgb32), fn(draw_2d_gouraud_polytriangle_rgb32_blend),
-      fn(draw_2d_gouraud_polytriangle_mapped8_z), fn(draw_2d_gouraud_polytriangle_mapped8_z), fn(draw_2d_gouraud_polytriangle_rgb32_z), fn(draw_2d_gouraud_polytriangle_rgb32_z_blend)}},
-    // draw_dc_gouraud_polytriangle_*
-    {11,
-     {fn(draw_dc_gouraud_polytriangle_mapped8), fn(draw_dc_gouraud_polytriangle_rgb32), fn(draw_dc_gouraud_polytriangle_rgb32_blend),
-      fn(draw_dc_gouraud_polytriangle_mapped8_z), fn(draw_dc_gouraud_polytriangle_mapped8_z), fn(draw_dc_gouraud_polytriangle_rgb32_z), fn(draw_dc_gouraud_polytriangle_rgb32_z_blend)}},
-    // draw_2di_gouraud_polytriangle_*
-    {12,
-     {fn(draw_2di_gouraud_polytriangle_mapped8), fn(draw_2di_gouraud_polytriangle_rgb32), fn(draw_2di_gouraud_polytriangle_rgb32_blend),
-      fn(draw_2di_gouraud_polytriangle_mapped8_z), fn(draw_2di_gouraud_polytriangle_mapped8_z), fn(draw_2di_gouraud_polytriangle_rgb32_z), fn(draw_2di_gouraud_polytriangle_rgb32_z_blend)}},
-    // draw_dci_gouraud_polytriangle_*
-    {13,
-     {fn(draw_dci_gouraud_polytriangle_mapped8), fn(draw_dci_gouraud_polytriangle_rgb32), fn(draw_dci_gouraud_polytriangle_rgb32_blend),
-      fn(draw_dci_gouraud_polytriangle_mapped8_z), fn(draw_dci_gouraud_polytriangle_mapped8_z), fn(draw_dci_gouraud_polytriangle_rgb32_z), fn(draw_dci_gouraud_polytriangle_rgb32_z_blend)}},
-    // depth only: draw_2d_textured_polytriangle_{mapped8_z, mapped8_z_alphatest, rgb32_z, rgb32_z_blend}
-    {20, {nullptr, nullptr, nullptr, fn(draw_2d_textured_polytriangle_mapped8_z), fn(draw_2d_textured_polytriangle_mapped8_z_alphatest), fn(draw_2d_textured_polytriangle_rgb32_z), fn(draw_2d_textured_polytriangle_rgb32_z_blend)}},
-    // draw_dc_textured_polytriangle_*
-    {21, {nullptr, nullptr, nullptr, fn(draw_dc_textured_polytriangle_mapped8_z), fn(draw_dc_textured_polytriangle_mapped8_z_alphatest), fn(draw_dc_textured_polytriangle_rgb32_z), fn(draw_dc_textured_polytriangle_rgb32_z_blend)}},
-    // draw_2di_textured_polytriangle_*
-    {22, {nullptr, nullptr, nullptr, fn(draw_2di_textured_polytriangle_mapped8_z), fn(draw_2di_textured_polytriangle_mapped8_z_alphatest), fn(draw_2di_textured_polytriangle_rgb32_z), fn(draw_2di_textured_polytriangle_rgb32_z_blend)}},
-    // draw_dci_textured_polytriangle_*
-    {23, {nullptr, nullptr, nullptr, fn(draw_dci_textured_polytriangle_mapped8_z), fn(draw_dci_textured_polytriangle_mapped8_z_alphatest), fn(draw_dci_textured_polytriangle_rgb32_z), fn(draw_dci_textured_polytriangle_rgb32_z_blend)}},
-    // draw_2di_polyline_{mapped8, rgb32, rgb32, mapped8_z, mapped8_z, rgb32_z, rgb32_z}
-    {27,
-     {fn(draw_2di_polyline_mapped8), fn(draw_2di_polyline_rgb32), fn(draw_2di_polyline_rgb32), fn(draw_2di_polyline_mapped8_z),
-      fn(draw_2di_polyline_mapped8_z), fn(draw_2di_polyline_rgb32_z), fn(draw_2di_polyline_rgb32_z)}},
-    // draw_dci_polyline_*
-    {28,
-     {fn(draw_dci_polyline_mapped8), fn(draw_dci_polyline_rgb32), fn(draw_dci_polyline_rgb32), fn(draw_dci_polyline_mapped8_z),
-      fn(draw_dci_polyline_mapped8_z), fn(draw_dci_polyline_rgb32_z), fn(draw_dci_polyline_rgb32_z)}},
-    // draw_2di_colorized_polyline_*
-    {32,
-     {fn(draw_2di_colorized_polyline_mapped8), fn(draw_2di_colorized_polyline_rgb32), fn(draw_2di_colorized_polyline_rgb32), fn(draw_2di_colorized_polyline_mapped8_z),
-      fn(draw_2di_colorized_polyline_mapped8_z), fn(draw_2di_colorized_polyline_rgb32_z), fn(draw_2di_colorized_polyline_rgb32_z)}},
-    // draw_dci_colorized_polyline_*
-    {33,
-     {fn(draw_dci_colorized_polyline_mapped8), fn(draw_dci_colorized_polyline_rgb32), fn(draw_dci_colorized_polyline_rgb32), fn(draw_dci_colorized_polyline_mapped8_z),
-      fn(draw_dci_colorized_polyline_mapped8_z), fn(draw_dci_colorized_polyline_rgb32_z), fn(draw_dci_colorized_polyline_rgb32_z)}},
-    // draw_2di_gouraud_polyline_* (8-bit without depth: not under color system 3)
-    {37,
-     {fn(draw_2di_gouraud_polyline_mapped8), fn(draw_2di_gouraud_polyline_rgb32), fn(draw_2di_gouraud_polyline_rgb32), fn(draw_2di_gouraud_polyline_mapped8_z),
-      fn(draw_2di_gouraud_polyline_mapped8_z), fn(draw_2di_gouraud_polyline_rgb32_z), fn(draw_2di_gouraud_polyline_rgb32_z)}},
-    // draw_dci_gouraud_polyline_*
-    {38,
-     {fn(draw_dci_gouraud_polyline_mapped8), fn(draw_dci_gouraud_polyline_rgb32), fn(draw_dci_gouraud_polyline_rgb32), fn(draw_dci_gouraud_polyline_mapped8_z),
-      fn(draw_dci_gouraud_polyline_mapped8_z), fn(draw_dci_gouraud_polyline_rgb32_z), fn(draw_dci_gouraud_polyline_rgb32_z)}},
-    // 32-bit with depth only: draw_2di_polymarker_rgb32_z
-    {52, {nullptr, nullptr, nullptr, nullptr, nullptr, fn(draw_2di_polymarker_rgb32_z), fn(draw_2di_polymarker_rgb32_z)}},
-    // draw_dci_dot_{mapped8, rgb32, rgb32, mapped8_z, mapped8_z, rgb32_z, rgb32_z}
-    {77,
-     {fn(draw_dci_dot_mapped8), fn(draw_dci_dot_rgb32), fn(draw_dci_dot_rgb32), fn(draw_dci_dot_mapped8_z),
-      fn(draw_dci_dot_mapped8_z), fn(draw_dci_dot_rgb32_z), fn(draw_dci_dot_rgb32_z)}},
-    // draw_dci_rgb32_image_{rgb32, rgb32_blend, rgb32_z, rgb32_z_blend}; the host's own in 8-bit
-    {87,
-     {fn(QN_Standard_Draw_DCI_RGB32_Image), fn(draw_dci_rgb32_image_rgb32), fn(draw_dci_rgb32_image_rgb32_blend),
-      fn(QN_Standard_Draw_DCI_RGB32_Image), fn(QN_Standard_Draw_DCI_RGB32_Image), fn(draw_dci_rgb32_image_rgb32_z),
-      fn(draw_dci_rgb32_image_rgb32_z_blend)}},
-    // draw_dci_index8_image_{mapped8, mapped8_z}; the host's own in 32-bit
-    {91,
-     {fn(draw_dci_index8_image_mapped8), fn(QN_Standard_Draw_DCI_Index8_Image), fn(QN_Standard_Draw_DCI_Index8_Image),
-      fn(draw_dci_index8_image_mapped8_z), fn(draw_dci_index8_image_mapped8_z), fn(QN_Standard_Draw_DCI_Index8_Image),
-      fn(QN_Standard_Draw_DCI_Index8_Image)}},
-    // color system 3 without depth only: draw_dci_index8_image_mapped8
-    {93, {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}},
-    // depth only: write_depth_image
-    {97,
-     {nullptr, nullptr, nullptr, fn(write_depth_image), fn(write_depth_image), fn(write_depth_image),
-      fn(write_depth_image)}},
-    // read_color_image_{mapped8, rgb32}
-    {101,
-     {fn(read_color_image_mapped8), fn(read_color_image_rgb32), fn(read_color_image_rgb32),
-      fn(read_color_image_mapped8), fn(read_color_image_mapped8), fn(read_color_image_rgb32),
-      fn(read_color_image_rgb32)}},
-    // depth only: read_depth_image
-    {103,
-     {nullptr, nullptr, nullptr, fn(read_depth_image), fn(read_depth_image), fn(read_depth_image),
-      fn(read_depth_image)}},
-    // fill_clip_rectangle_{mapped8, rgb32}
-    {104,
-     {fn(fill_clip_rectangle_mapped8), fn(fill_clip_rectangle_rgb32), fn(fill_clip_rectangle_rgb32),
-      fn(fill_clip_rectangle_mapped8), fn(fill_clip_rectangle_mapped8), fn(fill_clip_rectangle_rgb32),
-      fn(fill_clip_rectangle_rgb32)}},
-    // do_nothing without depth; clear_depth_in_clip_rectangle with depth
-    {105,
-     {fn(do_nothing), fn(do_nothing), fn(do_nothing), fn(clear_depth_in_clip_rectangle),
-      fn(clear_depth_in_clip_rectangle), fn(clear_depth_in_clip_rectangle), fn(clear_depth_in_clip_rectangle)}},
+    entry<A_2D_POLYTRIANGLE>(
+        draw_2d_polytriangle_mapped8, draw_2d_polytriangle_rgb32, draw_2d_polytriangle_rgb32_blend,
+        draw_2d_polytriangle_mapped8_z, draw_2d_polytriangle_mapped8_z, draw_2d_polytriangle_rgb32_z,
+        draw_2d_polytriangle_rgb32_z_blend),
+    entry<A_DC_POLYTRIANGLE>(
+        draw_dc_polytriangle_mapped8, draw_dc_polytriangle_rgb32, draw_dc_polytriangle_rgb32_blend,
+        draw_dc_polytriangle_mapped8_z, draw_dc_polytriangle_mapped8_z, draw_dc_polytriangle_rgb32_z,
+        draw_dc_polytriangle_rgb32_z_blend),
+    entry<A_2DI_POLYTRIANGLE>(
+        draw_2di_polytriangle_mapped8, draw_2di_polytriangle_rgb32, draw_2di_polytriangle_rgb32_blend,
+        draw_2di_polytriangle_mapped8_z, draw_2di_polytriangle_mapped8_z, draw_2di_polytriangle_rgb32_z,
+        draw_2di_polytriangle_rgb32_z_blend),
+    entry<A_DCI_POLYTRIANGLE>(
+        draw_dci_polytriangle_mapped8, draw_dci_polytriangle_rgb32, draw_dci_polytriangle_rgb32_blend,
+        draw_dci_polytriangle_mapped8_z, draw_dci_polytriangle_mapped8_z, draw_dci_polytriangle_rgb32_z,
+        draw_dci_polytriangle_rgb32_z_blend),
+    entry<A_2D_COLORIZED_POLYTRIANGLE>(
+        draw_2d_colorized_polytriangle_mapped8, draw_2d_colorized_polytriangle_rgb32,
+        draw_2d_colorized_polytriangle_rgb32_blend, draw_2d_colorized_polytriangle_mapped8_z,
+        draw_2d_colorized_polytriangle_mapped8_z, draw_2d_colorized_polytriangle_rgb32_z,
+        draw_2d_colorized_polytriangle_rgb32_z_blend),
+    entry<A_DC_COLORIZED_POLYTRIANGLE>(
+        draw_dc_colorized_polytriangle_mapped8, draw_dc_colorized_polytriangle_rgb32,
+        draw_dc_colorized_polytriangle_rgb32_blend, draw_dc_colorized_polytriangle_mapped8_z,
+        draw_dc_colorized_polytriangle_mapped8_z, draw_dc_colorized_polytriangle_rgb32_z,
+        draw_dc_colorized_polytriangle_rgb32_z_blend),
+    entry<A_2DI_COLORIZED_POLYTRIANGLE>(
+        draw_2di_colorized_polytriangle_mapped8, draw_2di_colorized_polytriangle_rgb32,
+        draw_2di_colorized_polytriangle_rgb32_blend, draw_2di_colorized_polytriangle_mapped8_z,
+        draw_2di_colorized_polytriangle_mapped8_z, draw_2di_colorized_polytriangle_rgb32_z,
+        draw_2di_colorized_polytriangle_rgb32_z_blend),
+    entry<A_DCI_COLORIZED_POLYTRIANGLE>(
+        draw_dci_colorized_polytriangle_mapped8, draw_dci_colorized_polytriangle_rgb32,
+        draw_dci_colorized_polytriangle_rgb32_blend, draw_dci_colorized_polytriangle_mapped8_z,
+        draw_dci_colorized_polytriangle_mapped8_z, draw_dci_colorized_polytriangle_rgb32_z,
+        draw_dci_colorized_polytriangle_rgb32_z_blend),
+    // Without depth, color system 3 leaves the 8-bit gouraud records (these
+    // four and the two gouraud polylines) as they are.
+    entry<A_2D_GOURAUD_POLYTRIANGLE>(
+        draw_2d_gouraud_polytriangle_mapped8, draw_2d_gouraud_polytriangle_rgb32,
+        draw_2d_gouraud_polytriangle_rgb32_blend, draw_2d_gouraud_polytriangle_mapped8_z,
+        draw_2d_gouraud_polytriangle_mapped8_z, draw_2d_gouraud_polytriangle_rgb32_z,
+        draw_2d_gouraud_polytriangle_rgb32_z_blend),
+    entry<A_DC_GOURAUD_POLYTRIANGLE>(
+        draw_dc_gouraud_polytriangle_mapped8, draw_dc_gouraud_polytriangle_rgb32,
+        draw_dc_gouraud_polytriangle_rgb32_blend, draw_dc_gouraud_polytriangle_mapped8_z,
+        draw_dc_gouraud_polytriangle_mapped8_z, draw_dc_gouraud_polytriangle_rgb32_z,
+        draw_dc_gouraud_polytriangle_rgb32_z_blend),
+    entry<A_2DI_GOURAUD_POLYTRIANGLE>(
+        draw_2di_gouraud_polytriangle_mapped8, draw_2di_gouraud_polytriangle_rgb32,
+        draw_2di_gouraud_polytriangle_rgb32_blend, draw_2di_gouraud_polytriangle_mapped8_z,
+        draw_2di_gouraud_polytriangle_mapped8_z, draw_2di_gouraud_polytriangle_rgb32_z,
+        draw_2di_gouraud_polytriangle_rgb32_z_blend),
+    entry<A_DCI_GOURAUD_POLYTRIANGLE>(
+        draw_dci_gouraud_polytriangle_mapped8, draw_dci_gouraud_polytriangle_rgb32,
+        draw_dci_gouraud_polytriangle_rgb32_blend, draw_dci_gouraud_polytriangle_mapped8_z,
+        draw_dci_gouraud_polytriangle_mapped8_z, draw_dci_gouraud_polytriangle_rgb32_z,
+        draw_dci_gouraud_polytriangle_rgb32_z_blend),
+    // textured strips only with depth
+    entry<A_2D_TEXTURED_POLYTRIANGLE>(
+        nullptr, nullptr, nullptr, draw_2d_textured_polytriangle_mapped8_z,
+        draw_2d_textured_polytriangle_mapped8_z_alphatest, draw_2d_textured_polytriangle_rgb32_z,
+        draw_2d_textured_polytriangle_rgb32_z_blend),
+    entry<A_DC_TEXTURED_POLYTRIANGLE>(
+        nullptr, nullptr, nullptr, draw_dc_textured_polytriangle_mapped8_z,
+        draw_dc_textured_polytriangle_mapped8_z_alphatest, draw_dc_textured_polytriangle_rgb32_z,
+        draw_dc_textured_polytriangle_rgb32_z_blend),
+    entry<A_2DI_TEXTURED_POLYTRIANGLE>(
+        nullptr, nullptr, nullptr, draw_2di_textured_polytriangle_mapped8_z,
+        draw_2di_textured_polytriangle_mapped8_z_alphatest, draw_2di_textured_polytriangle_rgb32_z,
+        draw_2di_textured_polytriangle_rgb32_z_blend),
+    entry<A_DCI_TEXTURED_POLYTRIANGLE>(
+        nullptr, nullptr, nullptr, draw_dci_textured_polytriangle_mapped8_z,
+        draw_dci_textured_polytriangle_mapped8_z_alphatest, draw_dci_textured_polytriangle_rgb32_z,
+        draw_dci_textured_polytriangle_rgb32_z_blend),
+    // lines, dots: blending changes nothing
+    entry<A_2DI_POLYLINE>(
+        draw_2di_polyline_mapped8, draw_2di_polyline_rgb32, draw_2di_polyline_rgb32, draw_2di_polyline_mapped8_z,
+        draw_2di_polyline_mapped8_z, draw_2di_polyline_rgb32_z, draw_2di_polyline_rgb32_z),
+    entry<A_DCI_POLYLINE>(
+        draw_dci_polyline_mapped8, draw_dci_polyline_rgb32, draw_dci_polyline_rgb32, draw_dci_polyline_mapped8_z,
+        draw_dci_polyline_mapped8_z, draw_dci_polyline_rgb32_z, draw_dci_polyline_rgb32_z),
+    entry<A_2DI_COLORIZED_POLYLINE>(
+        draw_2di_colorized_polyline_mapped8, draw_2di_colorized_polyline_rgb32, draw_2di_colorized_polyline_rgb32,
+        draw_2di_colorized_polyline_mapped8_z, draw_2di_colorized_polyline_mapped8_z,
+        draw_2di_colorized_polyline_rgb32_z, draw_2di_colorized_polyline_rgb32_z),
+    entry<A_DCI_COLORIZED_POLYLINE>(
+        draw_dci_colorized_polyline_mapped8, draw_dci_colorized_polyline_rgb32, draw_dci_colorized_polyline_rgb32,
+        draw_dci_colorized_polyline_mapped8_z, draw_dci_colorized_polyline_mapped8_z,
+        draw_dci_colorized_polyline_rgb32_z, draw_dci_colorized_polyline_rgb32_z),
+    entry<A_2DI_GOURAUD_POLYLINE>(
+        draw_2di_gouraud_polyline_mapped8, draw_2di_gouraud_polyline_rgb32, draw_2di_gouraud_polyline_rgb32,
+        draw_2di_gouraud_polyline_mapped8_z, draw_2di_gouraud_polyline_mapped8_z, draw_2di_gouraud_polyline_rgb32_z,
+        draw_2di_gouraud_polyline_rgb32_z),
+    entry<A_DCI_GOURAUD_POLYLINE>(
+        draw_dci_gouraud_polyline_mapped8, draw_dci_gouraud_polyline_rgb32, draw_dci_gouraud_polyline_rgb32,
+        draw_dci_gouraud_polyline_mapped8_z, draw_dci_gouraud_polyline_mapped8_z, draw_dci_gouraud_polyline_rgb32_z,
+        draw_dci_gouraud_polyline_rgb32_z),
+    // 32-bit with depth only
+    entry<A_2DI_POLYMARKER>(
+        nullptr, nullptr, nullptr, nullptr, nullptr, draw_2di_polymarker_rgb32_z, draw_2di_polymarker_rgb32_z),
+    entry<A_DCI_DOT>(
+        draw_dci_dot_mapped8, draw_dci_dot_rgb32, draw_dci_dot_rgb32, draw_dci_dot_mapped8_z, draw_dci_dot_mapped8_z,
+        draw_dci_dot_rgb32_z, draw_dci_dot_rgb32_z),
+    // each image record of the other format gets the host's own
+    entry<A_DCI_RGB32_IMAGE>(
+        QN_Standard_Draw_DCI_RGB32_Image, draw_dci_rgb32_image_rgb32, draw_dci_rgb32_image_rgb32_blend,
+        QN_Standard_Draw_DCI_RGB32_Image, QN_Standard_Draw_DCI_RGB32_Image, draw_dci_rgb32_image_rgb32_z,
+        draw_dci_rgb32_image_rgb32_z_blend),
+    entry<A_DCI_INDEX8_IMAGE>(
+        draw_dci_index8_image_mapped8, QN_Standard_Draw_DCI_Index8_Image, QN_Standard_Draw_DCI_Index8_Image,
+        draw_dci_index8_image_mapped8_z, draw_dci_index8_image_mapped8_z, QN_Standard_Draw_DCI_Index8_Image,
+        QN_Standard_Draw_DCI_Index8_Image),
+    // depth only
+    entry<A_WRITE_DEPTH_IMAGE>(
+        nullptr, nullptr, nullptr, write_depth_image, write_depth_image, write_depth_image, write_depth_image),
+    entry<A_READ_COLOR_IMAGE>(
+        read_color_image_mapped8, read_color_image_rgb32, read_color_image_rgb32, read_color_image_mapped8,
+        read_color_image_mapped8, read_color_image_rgb32, read_color_image_rgb32),
+    // depth only
+    entry<A_READ_DEPTH_IMAGE>(
+        nullptr, nullptr, nullptr, read_depth_image, read_depth_image, read_depth_image, read_depth_image),
+    entry<A_FILL_CLIP_RECTANGLE>(
+        fill_clip_rectangle_mapped8, fill_clip_rectangle_rgb32, fill_clip_rectangle_rgb32, fill_clip_rectangle_mapped8,
+        fill_clip_rectangle_mapped8, fill_clip_rectangle_rgb32, fill_clip_rectangle_rgb32),
+    entry<A_CLEAR_DEPTH>(
+        do_nothing, do_nothing, do_nothing, clear_depth_in_clip_rectangle, clear_depth_in_clip_rectangle,
+        clear_depth_in_clip_rectangle, clear_depth_in_clip_rectangle),
 };
 
 }  // namespace
 
-// draw_2d_polygon, draw_2di_polygon, draw_dc_polygon, draw_dci_polygon
 const Fixed_Install kPolygonRecords[4] = {
-    {62, fn(draw_2d_polygon)}, {64, fn(draw_2di_polygon)}, {63, fn(draw_dc_polygon)}, {65, fn(draw_dci_polygon)}};
+    fixed<A_2D_POLYGON>(draw_2d_polygon),
+    fixed<A_2DI_POLYGON>(draw_2di_polygon),
+    fixed<A_DC_POLYGON>(draw_dc_polygon),
+    fixed<A_DCI_POLYGON>(draw_dci_polygon),
+};
 
-// draw_3d_polytriangle, draw_3d_colorized_polytriangle, draw_3d_gouraud_polytriangle,
-// draw_3d_textured_polytriangle, draw_3d_polyline, draw_3d_colorized_polyline, draw_3d_gouraud_polyline
-const Fixed_Install kTilingRecords[7] = {{4, fn(draw_3d_polytriangle)}, {9, fn(draw_3d_colorized_polytriangle)},
-                                         {14, fn(draw_3d_gouraud_polytriangle)}, {24, fn(draw_3d_textured_polytriangle)},
-                                         {29, fn(draw_3d_polyline)}, {34, fn(draw_3d_colorized_polyline)},
-                                         {39, fn(draw_3d_gouraud_polyline)}};
+const Fixed_Install kTilingRecords[7] = {
+    fixed<A_3D_POLYTRIANGLE>(draw_3d_polytriangle),
+    fixed<A_3D_COLORIZED_POLYTRIANGLE>(draw_3d_colorized_polytriangle),
+    fixed<A_3D_GOURAUD_POLYTRIANGLE>(draw_3d_gouraud_polytriangle),
+    fixed<A_3D_TEXTURED_POLYTRIANGLE>(draw_3d_textured_polytriangle),
+    fixed<A_3D_POLYLINE>(draw_3d_polyline),
+    fixed<A_3D_COLORIZED_POLYLINE>(draw_3d_colorized_polyline),
+    fixed<A_3D_GOURAUD_POLYLINE>(draw_3d_gouraud_polyline),
+};
 
-const Install_Entry* install_entry(int record) {
+const Fixed_Install kSecondIndex8Image = fixed<A_DCI_INDEX8_IMAGE_2>(draw_dci_index8_image_mapped8);
+
+const Install_Entry* install_entry(QK_Action record) {
     for (const Install_Entry& e : kInstallTable)
         if (e.record == record) return &e;
     return nullptr;
