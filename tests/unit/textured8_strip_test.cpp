@@ -68,14 +68,12 @@ struct Window : Mapped8_Window {
     void dci(int count, const QK_DCI_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
              const QK_Vector* normals = nullptr) {
         static const float floats[16] = {};
-        qk_call_action<Textured_2DI_Action>(owner(), A_DCI_TEXTURED_POLYTRIANGLE, &rendition, count, p, c, q, width,
-                                            floats, normals);
+        call<A_DCI_TEXTURED_POLYTRIANGLE>(count, p, c, q, width, floats, normals);
     }
     void dc(int count, const QK_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
             const QK_Vector* normals = nullptr) {
         static const float floats[16] = {};
-        qk_call_action<Textured_2D_Action>(owner(), A_DC_TEXTURED_POLYTRIANGLE, &rendition, count, p, c, q, width,
-                                           floats, normals);
+        call<A_DC_TEXTURED_POLYTRIANGLE>(count, p, c, q, width, floats, normals);
     }
 };
 

@@ -66,14 +66,12 @@ QK_Parameter at_texel(float u, float v, const Texture_Spec& t) {
 void dci(Strip_Window& w, int count, const QK_DCI_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
          const QK_Vector* normals = nullptr) {
     static const float floats[16] = {};
-    qk_call_action<Textured_2DI_Action>(w.owner(), A_DCI_TEXTURED_POLYTRIANGLE, &w.rendition, count, p, c, q, width,
-                                        floats, normals);
+    w.call<A_DCI_TEXTURED_POLYTRIANGLE>(count, p, c, q, width, floats, normals);
 }
 void dc(Strip_Window& w, int count, const QK_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
         const QK_Vector* normals = nullptr) {
     static const float floats[16] = {};
-    qk_call_action<Textured_2D_Action>(w.owner(), A_DC_TEXTURED_POLYTRIANGLE, &w.rendition, count, p, c, q, width,
-                                       floats, normals);
+    w.call<A_DC_TEXTURED_POLYTRIANGLE>(count, p, c, q, width, floats, normals);
 }
 
 const std::vector<std::string> host_calls() {
