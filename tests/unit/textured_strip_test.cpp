@@ -8,81 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "facade.h"
-#include "material.h"
 #include "strip_fixture.h"
+#include "texture_fixture.h"
 #include "triangles/rgb32/textured_strips.h"
 
 namespace {
 
 using namespace strip_test;
 
-// Texels in memory order (top row first), width texels a row.
-using Texels = std::vector<QK_RGB32>;
-
-// Texel (column, memory row) of a numbered image: blue the column, green the
-// memory row; the alpha byte is 0 in column 0 so that an opaque path shows
-// it stores the alpha it reads.
-Texels numbered(int32_t width, int32_t height) {
-    Texels t;
-    for (int32_t row = 0; row < height; ++row)
-        for (int32_t column = 0; column < width; ++column)
-            t.push_back(QK_RGB32{uint8_t(10 + column), uint8_t(20 + row), 0x40, uint8_t(column == 0 ? 0 : 0x90)});
-    return t;
-}
-QK_RGB32 numbered_texel(int32_t column, int32_t memory_row) {
-    return QK_RGB32{uint8_t(10 + column), uint8_t(20 + memory_row), 0x40, uint8_t(column == 0 ? 0 : 0x90)};
-}
-// The blend of a partly transparent source over a pixel, made opaque.
-QK_RGB32 over(QK_RGB32 s, QK_RGB32 d) {
-    auto mix = [&](uint8_t a, uint8_t b) { return uint8_t((a * s.a + b * (255 - s.a)) / 255); };
-    return QK_RGB32{mix(s.b, d.b), mix(s.g, d.g), mix(s.r, d.r), 255};
-}
-Texels uniform(int32_t width, int32_t height, QK_RGB32 texel) { return Texels(std::size_t(width * height), texel); }
-
-struct Texture_Spec {
-    int32_t width = 8, height = 8;
-    Texels texels;
-    int32_t u_mode = 2, v_mode = 2;
-    bool modulate = false;
-    bool host_only = false;
-    enum { Textured, No_Material, Untextured_Material } material = Textured;
-};
-
-void give_texture(Strip_Window& w, const Texture_Spec& t) {
-    if (t.material == Texture_Spec::No_Material) return w.color().material.release();
-    if (t.material == Texture_Spec::Untextured_Material) return w.color().material.assign(QK_Basic_Material().get());
-    const QK_Shared_Image image = qk_make_texel_image(t.width, t.height, t.texels.empty() ? nullptr : t.texels.data());
-    const Counted_Handle<Material_Record> m = qk_make_textured_material(image, t.u_mode, t.v_mode, t.modulate);
-    m->texture->host_only = t.host_only ? 1 : 0;
-    w.color().material.assign(m.get());
-}
-
-// The parameters that put a vertex at texel (u, v) of a width x height image.
-QK_Parameter at_texel(float u, float v, const Texture_Spec& t) {
-    return QK_Parameter{{u / float(t.width), v / float(t.height), 0.0f}};
-}
-
-void dci(Strip_Window& w, int count, const QK_DCI_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
-         const QK_Vector* normals = nullptr) {
-    static const float floats[16] = {};
-    w.call<A_DCI_TEXTURED_POLYTRIANGLE>(count, p, c, q, width, floats, normals);
-}
-void dc(Strip_Window& w, int count, const QK_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
-        const QK_Vector* normals = nullptr) {
-    static const float floats[16] = {};
-    w.call<A_DC_TEXTURED_POLYTRIANGLE>(count, p, c, q, width, floats, normals);
-}
-
-const std::vector<std::string> host_calls() {
-    std::vector<std::string> names;
-    for (const qk::Logged_Call& c : qk::call_log()) names.push_back(c.function);
-    return names;
-}
-
-// Rows 0 to 3 of (0,0) (4,0) (2,4): columns 0-3, 1-3, 1-2 and 2. Row 2 is a
-// span of width 2, row 3 of width 1.
-const QK_DCI_Point kTriangle[3] = {{0, 0, 0}, {4, 0, 102}, {2, 4, 101}};
+using namespace texture_test;
+using namespace texture_test::rgb32;
 
 // --- addressing -----------------------------------------------------------------------------
 
