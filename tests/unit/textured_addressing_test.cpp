@@ -1,0 +1,196 @@
+// How a textured strip addresses its texels, the same for both pixel
+// formats: each format says what a texel drawn at a pixel becomes (the
+// 32-bit buffer stores it, the 8-bit one dithers it into the cube at the
+// pixel's threshold) and what it numbers its images with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "strip_fixture.h"
+#include "texture_fixture.h"
+
+namespace {
+
+using namespace texture_test;
+using test_picture::kFarDepth;
+
+struct Rgb32_Format {
+    using Window = strip_test::Strip_Window;
+    using Pixel = QK_RGB32;
+    static constexpr Pixel kUntouched = strip_test::kUntouched;
+    static Window window(bool blending = false) {
+        return Window({.width = 10, .height = 10, .depth_bits = 16, .blending = blending});
+    }
+    static QK_RGB32 numbered_texel(int32_t column, int32_t memory_row) {
+        return rgb32::numbered_texel(column, memory_row);
+    }
+    static Texels numbered(int32_t width, int32_t height) { return rgb32::numbered(width, height); }
+    // A replaced texel at a pixel: stored, its alpha byte included.
+    static Pixel drawn(const Window&, QK_RGB32 texel, int32_t, int32_t) { return texel; }
+    // Blended by the texel's own alpha.
+    static Pixel blended(const Window&, QK_RGB32 texel, int32_t, int32_t) { return rgb32::over(texel, kUntouched); }
+    // Solid spans of width one and two take the edges' own values, patterned
+    // ones re-derive them: the width-two row's second pixel has depth 76 or 77.
+    static uint16_t width_two_second_depth(bool patterned) { return patterned ? 77 : 76; }
+};
+
+struct Mapped8_Format {
+    using Window = Textured8_Window;
+    using Pixel = uint8_t;
+    static constexpr Pixel kUntouched = mapped8_test::kUntouched;
+    static Window window(bool blending = false) { return Window(blending); }
+    static QK_RGB32 numbered_texel(int32_t column, int32_t memory_row) {
+        return mapped8::numbered_texel(column, memory_row);
+    }
+    static Texels numbered(int32_t width, int32_t height) { return mapped8::numbered(width, height); }
+    // A replaced texel at a pixel: its index at the pixel's threshold.
+    static Pixel drawn(const Window& w, QK_RGB32 texel, int32_t column, int32_t row) {
+        return mapped8::textured_index(texel, mapped8::kWhite, w.threshold_at(column, row));
+    }
+    // The alpha test: any texel alpha but 0 draws as if opaque.
+    static Pixel blended(const Window& w, QK_RGB32 texel, int32_t column, int32_t row) {
+        return drawn(w, texel, column, row);
+    }
+    // Every span, solid or patterned, re-derives its values from the edges'
+    // integer parts.
+    static uint16_t width_two_second_depth(bool) { return 77; }
+};
+
+std::string describe(QK_RGB32 c) { return test_picture::describe(c); }
+std::string describe(uint8_t index) { return "index " + std::to_string(index); }
+
+#define EXPECT_PIXEL(actual, expected) EXPECT_EQ(describe(actual), describe(expected))
+
+struct Format_Names {
+    template <class F>
+    static std::string GetName(int) {
+        return std::is_same_v<F, Rgb32_Format> ? "Rgb32" : "Mapped8";
+    }
+};
+
+template <class Format>
+class TexturedAddressing : public testing::Test {};
+using Formats = testing::Types<Rgb32_Format, Mapped8_Format>;
+TYPED_TEST_SUITE(TexturedAddressing, Formats, Format_Names);
+
+// With u = x and v = y at the corners of (0,0) (8,0) (0,8) every pixel (x, y)
+// reads texel u = x, v = y exactly, v counting rows from the image's bottom.
+// The rows narrow from 8 pixels to 1, so the width-two and width-one forms are
+// covered too. Blended, the texel alpha 0 of column 0 leaves pixel and depth.
+TYPED_TEST(TexturedAddressing, TexelsMapOntoTheTriangleBottomRowFirst) {
+    using F = TypeParam;
+    const Texture_Spec t{.texels = F::numbered(8, 8)};
+    const QK_DCI_Point p[3] = {{0, 0, 40}, {8, 0, 40}, {0, 8, 40}};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(8, 0, t), at_texel(0, 8, t)};
+    for (bool blending : {false, true}) {
+        SCOPED_TRACE(blending);
+        typename F::Window w = F::window(blending);
+        give_texture(w, t);
+        dci(w, 3, p, nullptr, q);
+        EXPECT_TRUE(host_calls().empty());
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+                if (x + y < 8) {
+                    const QK_RGB32 texel = F::numbered_texel(x, 7 - y);
+                    if (!blending) EXPECT_PIXEL(w.pixel(x, y), F::drawn(w, texel, x, y));
+                    else if (x == 0) EXPECT_PIXEL(w.pixel(x, y), F::kUntouched);
+                    else EXPECT_PIXEL(w.pixel(x, y), F::blended(w, texel, x, y));
+                    EXPECT_EQ(w.depth(x, y), (blending && x == 0) ? kFarDepth : 40);
+                } else {
+                    EXPECT_PIXEL(w.pixel(x, y), F::kUntouched);
+                    EXPECT_EQ(w.depth(x, y), kFarDepth);
+                }
+            }
+    }
+}
+
+// u runs 0 -> 8 along the bottom and back to 0 at the apex; the texel column
+// of each pixel is its u, whether the spans are solid or patterned.
+TYPED_TEST(TexturedAddressing, SpansInterpolateUAndDepth) {
+    using F = TypeParam;
+    const Texture_Spec t{.width = 8, .height = 1, .texels = F::numbered(8, 1)};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(8, 0, t), at_texel(0, 0, t)};
+    const int u_of[4][4] = {{0, 2, 4, 6}, {-1, 0, 2, 4}, {-1, 0, 2, -1}, {-1, -1, 0, -1}};
+    // The width-two row's second pixel (column 2 of row 2) is the format's.
+    const int depth_of[4][4] = {{0, 26, 51, 77}, {-1, 25, 51, 76}, {-1, 51, -1, -1}, {-1, -1, 76, -1}};
+    for (bool patterned : {false, true}) {
+        SCOPED_TRACE(patterned);
+        typename F::Window w = F::window();
+        give_texture(w, t);
+        if (patterned) {
+            w.face().face_pattern = 0;                   // all background: every bit set ...
+            w.mode().pattern_flags = QK_PATTERN_INVERT;  // ... read complemented, so every pixel is textured
+        }
+        dci(w, 3, kTriangle, nullptr, q);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) {
+                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+                if (u_of[row][column] < 0) {
+                    EXPECT_PIXEL(w.pixel(column, row), F::kUntouched);
+                    continue;
+                }
+                EXPECT_PIXEL(w.pixel(column, row), F::drawn(w, F::numbered_texel(u_of[row][column], 0), column, row));
+                const int d = (row == 2 && column == 2) ? F::width_two_second_depth(patterned) : depth_of[row][column];
+                EXPECT_EQ(w.depth(column, row), d);
+            }
+    }
+}
+
+// One texel coordinate held over the whole triangle, at or just past the
+// image's ends: mode 0 draws nothing there and keeps the depth, mode 2 wraps.
+TYPED_TEST(TexturedAddressing, OutsideCoordinatesAreSkippedOrWrapped) {
+    using F = TypeParam;
+    struct Case {
+        const char* name;
+        int32_t u_mode, v_mode;
+        float u, v;
+        bool drawn;
+        int32_t column, memory_row;  // the texel drawn
+    };
+    // An 8 x 4 image: v = 0 is memory row 3, v = 3 memory row 0.
+    const Case cases[] = {
+        {"u -1 mode 0", 0, 2, -1, 1, false, 0, 0}, {"u 8 mode 0", 0, 2, 8, 1, false, 0, 0},
+        {"u -1 mode 2", 2, 0, -1, 1, true, 7, 2},  {"u 8 mode 2", 2, 0, 8, 1, true, 0, 2},
+        {"u 7 mode 0", 0, 0, 7, 0, true, 7, 3},    {"v 4 mode 0", 2, 0, 1, 4, false, 0, 0},
+        {"v -1 mode 0", 2, 0, 1, -1, false, 0, 0}, {"v 4 mode 2", 0, 2, 1, 4, true, 1, 3},
+        {"v 3 mode 0", 0, 0, 1, 3, true, 1, 0},    {"v -1 mode 2", 0, 2, 1, -1, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Texture_Spec t{
+            .width = 8, .height = 4, .texels = F::numbered(8, 4), .u_mode = c.u_mode, .v_mode = c.v_mode};
+        const QK_Parameter q = at_texel(c.u, c.v, t);
+        const QK_Parameter qs[3] = {q, q, q};
+        typename F::Window w = F::window();
+        give_texture(w, t);
+        dci(w, 3, kTriangle, nullptr, qs);
+        EXPECT_TRUE(host_calls().empty());
+        for (const auto& [column, row] : {std::pair{1, 1}, {2, 3}}) {
+            const auto expected = c.drawn ? F::drawn(w, F::numbered_texel(c.column, c.memory_row), column, row)
+                                          : F::kUntouched;
+            EXPECT_PIXEL(w.pixel(column, row), expected);
+        }
+        EXPECT_EQ(w.depth(1, 1), c.drawn ? 25 : kFarDepth);
+    }
+}
+
+// Parameters of point k start at parameters + k x width; only the first
+// entry's two values are read.
+TYPED_TEST(TexturedAddressing, ParameterWidthStridesThePoints) {
+    using F = TypeParam;
+    const Texture_Spec t{.width = 8, .height = 1, .texels = F::numbered(8, 1)};
+    const QK_Parameter junk{{0.5f, 0.5f, 0.5f}};
+    const QK_Parameter q[9] = {at_texel(0, 0, t), junk, junk, at_texel(8, 0, t), junk, junk, at_texel(0, 0, t),
+                               junk, junk};
+    typename F::Window w = F::window();
+    give_texture(w, t);
+    dci(w, 3, kTriangle, nullptr, q, 3);
+    const int u_of_row0[4] = {0, 2, 4, 6};
+    for (int column = 0; column < 4; ++column)
+        EXPECT_PIXEL(w.pixel(column, 0), F::drawn(w, F::numbered_texel(u_of_row0[column], 0), column, 0));
+}
+
+}  // namespace
