@@ -151,6 +151,14 @@ struct Strip_Records {
                                gouraud_double = A_3D_GOURAUD_POLYTRIANGLE;
 };
 
+// Names the instances of a typed test by their format's `kName`.
+struct Format_Names {
+    template <class Format>
+    static std::string GetName(int) {
+        return Format::kName;
+    }
+};
+
 inline bool same_pixel(QK_RGB32 a, QK_RGB32 b) { return test_picture::same(a, b); }
 inline bool same_pixel(uint8_t a, uint8_t b) { return a == b; }
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "mapped8_fixture.h"
@@ -19,6 +18,7 @@ namespace {
 using test_picture::Picture;
 
 struct Rgb32_Format {
+    static constexpr const char* kName = "Rgb32";
     using Window = strip_test::Strip_Window;
     using Pixel = QK_RGB32;
     static constexpr Pixel kDrawn = strip_test::rgba(200, 0, 0, 255);
@@ -27,6 +27,7 @@ struct Rgb32_Format {
 };
 
 struct Mapped8_Format {
+    static constexpr const char* kName = "Mapped8";
     using Window = mapped8_test::Mapped8_Window;
     using Pixel = uint8_t;
     static constexpr Pixel kDrawn = mapped8_test::cube_at(2, 3, 4);
@@ -37,17 +38,10 @@ struct Mapped8_Format {
     }
 };
 
-struct Format_Names {
-    template <class F>
-    static std::string GetName(int) {
-        return std::is_same_v<F, Rgb32_Format> ? "Rgb32" : "Mapped8";
-    }
-};
-
 template <class Format>
 class StripCoverage : public testing::Test {};
 using Formats = testing::Types<Rgb32_Format, Mapped8_Format>;
-TYPED_TEST_SUITE(StripCoverage, Formats, Format_Names);
+TYPED_TEST_SUITE(StripCoverage, Formats, test_support::Format_Names);
 
 struct Coverage_Case {
     const char* name;

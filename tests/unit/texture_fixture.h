@@ -58,6 +58,15 @@ inline void dc(test_support::Record_Window& w, int count, const QK_Point* p, con
     w.call<A_DC_TEXTURED_POLYTRIANGLE>(count, p, c, q, width, floats, normals);
 }
 
+// One texel coordinate held over a whole triangle, and the texel it draws.
+struct Outside_Case {
+    const char* name;
+    int32_t u_mode, v_mode;
+    float u, v;
+    bool drawn;
+    int32_t column, memory_row;
+};
+
 inline std::vector<std::string> host_calls() {
     std::vector<std::string> names;
     for (const qk::Logged_Call& c : qk::call_log()) names.push_back(c.function);

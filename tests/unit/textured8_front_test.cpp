@@ -11,6 +11,7 @@
 
 #include "facade.h"
 #include "mapped8_fixture.h"
+#include "texture_fixture.h"
 #include "material.h"
 
 namespace {
@@ -232,20 +233,13 @@ TEST(Textured8Front, CrossingTrianglesCarryTheWholeTrianglesValues) {
 // ends: "nothing outside" leaves pixel and depth, "repeat" wraps; v = 0 is
 // the image's bottom row, the last in memory.
 TEST(Textured8Front, CrossingTrianglesSkipOrWrapOutsideTexels) {
-    struct Case {
-        const char* name;
-        int32_t u_mode, v_mode;
-        float u, v;
-        bool drawn;
-        int32_t column, memory_row;  // the texel drawn
-    };
-    const Case cases[] = {
+    const texture_test::Outside_Case cases[] = {
         {"u -1, nothing outside", 0, 2, -1, 1, false, 0, 0}, {"u 8, nothing outside", 0, 2, 8, 1, false, 0, 0},
         {"u -1 repeats", 2, 0, -1, 1, true, 7, 2},           {"u 8 repeats", 2, 0, 8, 1, true, 0, 2},
         {"v 0 is the bottom row", 0, 0, 3, 0, true, 3, 3},
     };
     const QK_DCI_Point p[3] = {{-3, 0, 0}, {4, 0, 102}, {2, 4, 101}};
-    for (const Case& c : cases) {
+    for (const texture_test::Outside_Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Texture t{.width = 8, .height = 4, .u_mode = c.u_mode, .v_mode = c.v_mode};
         const QK_Parameter q = at_texel(c.u, c.v, t);

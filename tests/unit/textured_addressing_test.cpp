@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "strip_fixture.h"
@@ -17,6 +16,7 @@ using namespace texture_test;
 using test_picture::kFarDepth;
 
 struct Rgb32_Format {
+    static constexpr const char* kName = "Rgb32";
     using Window = strip_test::Strip_Window;
     using Pixel = QK_RGB32;
     static constexpr Pixel kUntouched = strip_test::kUntouched;
@@ -37,6 +37,7 @@ struct Rgb32_Format {
 };
 
 struct Mapped8_Format {
+    static constexpr const char* kName = "Mapped8";
     using Window = Textured8_Window;
     using Pixel = uint8_t;
     static constexpr Pixel kUntouched = mapped8_test::kUntouched;
@@ -63,17 +64,10 @@ std::string describe(uint8_t index) { return "index " + std::to_string(index); }
 
 #define EXPECT_PIXEL(actual, expected) EXPECT_EQ(describe(actual), describe(expected))
 
-struct Format_Names {
-    template <class F>
-    static std::string GetName(int) {
-        return std::is_same_v<F, Rgb32_Format> ? "Rgb32" : "Mapped8";
-    }
-};
-
 template <class Format>
 class TexturedAddressing : public testing::Test {};
 using Formats = testing::Types<Rgb32_Format, Mapped8_Format>;
-TYPED_TEST_SUITE(TexturedAddressing, Formats, Format_Names);
+TYPED_TEST_SUITE(TexturedAddressing, Formats, test_support::Format_Names);
 
 // With u = x and v = y at the corners of (0,0) (8,0) (0,8) every pixel (x, y)
 // reads texel u = x, v = y exactly, v counting rows from the image's bottom.
@@ -143,22 +137,15 @@ TYPED_TEST(TexturedAddressing, SpansInterpolateUAndDepth) {
 // image's ends: mode 0 draws nothing there and keeps the depth, mode 2 wraps.
 TYPED_TEST(TexturedAddressing, OutsideCoordinatesAreSkippedOrWrapped) {
     using F = TypeParam;
-    struct Case {
-        const char* name;
-        int32_t u_mode, v_mode;
-        float u, v;
-        bool drawn;
-        int32_t column, memory_row;  // the texel drawn
-    };
     // An 8 x 4 image: v = 0 is memory row 3, v = 3 memory row 0.
-    const Case cases[] = {
+    const Outside_Case cases[] = {
         {"u -1 mode 0", 0, 2, -1, 1, false, 0, 0}, {"u 8 mode 0", 0, 2, 8, 1, false, 0, 0},
         {"u -1 mode 2", 2, 0, -1, 1, true, 7, 2},  {"u 8 mode 2", 2, 0, 8, 1, true, 0, 2},
         {"u 7 mode 0", 0, 0, 7, 0, true, 7, 3},    {"v 4 mode 0", 2, 0, 1, 4, false, 0, 0},
         {"v -1 mode 0", 2, 0, 1, -1, false, 0, 0}, {"v 4 mode 2", 0, 2, 1, 4, true, 1, 3},
         {"v 3 mode 0", 0, 0, 1, 3, true, 1, 0},    {"v -1 mode 2", 0, 2, 1, -1, true, 1, 0},
     };
-    for (const Case& c : cases) {
+    for (const Outside_Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Texture_Spec t{
             .width = 8, .height = 4, .texels = F::numbered(8, 4), .u_mode = c.u_mode, .v_mode = c.v_mode};
