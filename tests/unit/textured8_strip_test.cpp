@@ -130,28 +130,6 @@ TEST(Textured8Pixels, DitherFollowsTheBufferRowAndTheByteAddress) {
 
 // --- depth and the alpha test ---------------------------------------------------------------
 
-TEST(Textured8Depth, NearerPixelsWinAndFaceOffsetApplies) {
-    const QK_RGB32 texel = rgb(255, 0, 0);
-    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, texel)};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
-    const QK_DCI_Point p[3] = {{0, 0, 100}, {4, 0, 100}, {2, 4, 100}};
-    struct Case {
-        uint16_t stored;
-        int32_t offset;
-        bool drawn;
-    };
-    for (const Case& c : {Case{100, 0, true}, Case{99, 0, false}, Case{110, 10, true}, Case{109, 10, false}}) {
-        SCOPED_TRACE(testing::Message() << "stored " << c.stored << " offset " << c.offset);
-        Window w;
-        give_texture(w, t);
-        w.fill_depth(c.stored);
-        w.face().depth_offset = c.offset;
-        dci(w, 3, p, nullptr, q);
-        EXPECT_EQ(w.pixel(1, 1), c.drawn ? textured_index(texel, kWhite, w.threshold_at(1, 1)) : kUntouched);
-        EXPECT_EQ(w.depth(1, 1), c.stored);  // a pixel at the stored depth passes
-    }
-}
-
 // With alpha blending on, a texel of alpha 0 leaves pixel and depth alone,
 // in both workers; any other alpha draws the full index. With blending off
 // alpha is not looked at.
@@ -222,23 +200,6 @@ TEST(Textured8Pattern, BackgroundIsStoredWithoutTheTexture) {
                 EXPECT_EQ(w.depth(column, row) == kFarDepth, !drawn);
             }
     }
-}
-
-// Without the background flag a set bit leaves the pixel and its depth.
-TEST(Textured8Pattern, WithoutBackgroundSetBitsAreLeftAlone) {
-    static const uint8_t bits[1] = {0x02};
-    static const User_Pattern user{bits, 2, 1, 1};
-    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(0, 0, 0))};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
-    Window w;
-    give_texture(w, t);
-    w.face().face_pattern = 74;
-    w.face().user_pattern = &user;
-    dci(w, 3, kTriangle, nullptr, q);
-    EXPECT_EQ(w.picture({{'T', cube_at(0, 0, 0)}}),
-              (Picture{"..........", "..........", "..........", "..........", "..........", "..........",
-                       "..T.......", "..T.......", "..T.......", "T.T......."}));
-    EXPECT_EQ(w.depth(1, 0), kFarDepth);
 }
 
 // --- dispatch -------------------------------------------------------------------------------
@@ -500,40 +461,6 @@ TEST(Textured8Dispatch, RecordsNeedADepthBuffer) {
     give_texture(w, t);
     dci(w, 3, kTriangle, nullptr, q);
     EXPECT_EQ(host_calls(), std::vector<std::string>{"QN_Standard_Draw_DCI_Textured_Polytriangle"});
-}
-
-// A DC strip is the DCI strip of its rounded points, z included, past the 64
-// points a strip keeps on the stack too.
-TEST(Textured8Dispatch, DCStripsDrawTheirRoundedPoints) {
-    for (int count : {3, 64, 65}) {
-        SCOPED_TRACE(count);
-        std::vector<QK_DCI_Point> p;
-        std::vector<QK_Point> fp;
-        std::vector<QK_Parameter> q;
-        const Texture_Spec t{.width = 8, .height = 8, .texels = numbered(8, 8)};
-        for (int k = 0; k < count; ++k) {
-            // A zig-zag strip over the bottom rows, z rising along it.
-            const int32_t x = std::min(k, 9), y = (k % 2) * 5;
-            p.push_back({x, y, 100 + k});
-            fp.push_back({float(x) + (k % 3 == 0 ? 0.4f : -0.4f), float(y) - 0.3f, float(100 + k) + 0.45f});
-            q.push_back(at_texel(float(k % 8), float(y), t));
-        }
-        Window a, b;
-        give_texture(a, t);
-        give_texture(b, t);
-        dci(a, count, p.data(), nullptr, q.data());
-        dc(b, count, fp.data(), nullptr, q.data());
-        EXPECT_TRUE(host_calls().empty());
-        int drawn = 0;
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) {
-                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
-                EXPECT_EQ(b.pixel(x, y), a.pixel(x, y));
-                EXPECT_EQ(b.depth(x, y), a.depth(x, y));
-                drawn += a.pixel(x, y) != kUntouched;
-            }
-        EXPECT_GT(drawn, 3);
-    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -150,27 +149,6 @@ TEST(TexturedReplace, TransparentTexelsLeaveRoomBehind) {
     EXPECT_EQ(w.depth(1, 1), 500);
 }
 
-TEST(TexturedDepth, NearerPixelsWinAndFaceOffsetApplies) {
-    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgba(5, 6, 7, 255))};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
-    const QK_DCI_Point p[3] = {{0, 0, 100}, {4, 0, 100}, {2, 4, 100}};
-    struct Case {
-        uint16_t stored;
-        int32_t offset;
-        bool drawn;
-    };
-    for (const Case& c : {Case{100, 0, true}, Case{99, 0, false}, Case{110, 10, true}, Case{109, 10, false}}) {
-        SCOPED_TRACE(testing::Message() << "stored " << c.stored << " offset " << c.offset);
-        Strip_Window w({.depth_bits = 16});
-        give_texture(w, t);
-        w.fill_depth(c.stored);
-        w.face().depth_offset = c.offset;
-        dci(w, 3, p, nullptr, q);
-        EXPECT_RGBA(w.pixel(1, 1), c.drawn ? rgba(5, 6, 7, 255) : kUntouched);
-        EXPECT_EQ(w.depth(1, 1), c.stored);  // a pixel at the stored depth passes
-    }
-}
-
 // A one-row span of 4 pixels whose left edge lies at z' = -1 (z 0, offset
 // -1): the span restarts from the integer depths truncated to 16 bits, 65535
 // and 10, stepping ((10 - 65535) << 15) / 4 = -536780800 from 65535 << 15 |
@@ -228,23 +206,6 @@ TEST(TexturedPattern, BackgroundIsStoredUnmodulatedAndOutsideTexelsSkipped) {
             EXPECT_EQ(w.depth(2, 0), outside ? kFarDepth : 51);
         }
     }
-}
-
-// Without the background flag a set bit leaves the pixel and its depth.
-TEST(TexturedPattern, WithoutBackgroundSetBitsAreLeftAlone) {
-    static const uint8_t bits[1] = {0x02};
-    static const User_Pattern user{bits, 2, 1, 1};
-    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgba(5, 6, 7, 255))};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
-    Strip_Window w({.depth_bits = 16});
-    give_texture(w, t);
-    w.face().face_pattern = 74;
-    w.face().user_pattern = &user;
-    dci(w, 3, kTriangle, nullptr, q);
-    EXPECT_EQ(w.picture({{'T', rgba(5, 6, 7, 255)}}),
-              (Picture{"........", "........", "........", "........", "..T.....", "..T.....", "..T.....",
-                       "T.T....."}));
-    EXPECT_EQ(w.depth(1, 0), kFarDepth);
 }
 
 // --- dispatch -------------------------------------------------------------------------------
@@ -415,42 +376,6 @@ TEST(TexturedDispatch, RecordsFollowTheDepthAndBlendingConfiguration) {
         give_texture(w, Texture_Spec{.width = 2, .height = 2, .texels = uniform(2, 2, kTexel)});
         dci(w, 3, p, nullptr, q);
         EXPECT_RGBA(w.pixel(1, 1), blending ? over(kTexel, kUntouched) : kTexel);
-    }
-}
-
-// A DC strip is the DCI strip of its rounded points, z included, past the 64
-// points a strip keeps on the stack too.
-TEST(TexturedDispatch, DCStripsDrawTheirRoundedPoints) {
-    for (int count : {3, 64, 65}) {
-        SCOPED_TRACE(count);
-        std::vector<QK_DCI_Point> p;
-        std::vector<QK_Point> fp;
-        std::vector<QK_Parameter> q;
-        const Texture_Spec t{.width = 8, .height = 8, .texels = numbered(8, 8)};
-        for (int k = 0; k < count; ++k) {
-            // A zig-zag strip over the bottom rows, z rising along it.
-            const int32_t x = std::min(k, 9), y = (k % 2) * 5;
-            p.push_back({x, y, 100 + k});
-            fp.push_back({float(x) + (k % 3 == 0 ? 0.4f : -0.4f), float(y) - 0.3f, float(100 + k) + 0.45f});
-            q.push_back(at_texel(float(k % 8), float(y), t));
-        }
-        Strip_Window a({.width = 10, .height = 10, .depth_bits = 16});
-        Strip_Window b({.width = 10, .height = 10, .depth_bits = 16});
-        give_texture(a, t);
-        give_texture(b, t);
-        dci(a, count, p.data(), nullptr, q.data());
-        dc(b, count, fp.data(), nullptr, q.data());
-        EXPECT_TRUE(host_calls().empty());
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) {
-                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
-                EXPECT_RGBA(b.pixel(x, y), a.pixel(x, y));
-                EXPECT_EQ(b.depth(x, y), a.depth(x, y));
-            }
-        int drawn = 0;
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) drawn += !same(a.pixel(x, y), kUntouched);
-        EXPECT_GT(drawn, 3);
     }
 }
 

@@ -1,11 +1,14 @@
-// How a textured strip addresses its texels, the same for both pixel
-// formats: each format says what a texel drawn at a pixel becomes (the
-// 32-bit buffer stores it, the 8-bit one dithers it into the cube at the
-// pixel's threshold) and what it numbers its images with.
+// What textured strips do the same in both pixel formats: how they address
+// their texels, test depth, leave a pattern's set bits and round DC points.
+// Each format says what a texel drawn at a pixel becomes (the 32-bit buffer
+// stores it, the 8-bit one dithers it into the cube at the pixel's
+// threshold) and what it numbers its images with.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "strip_fixture.h"
 #include "texture_fixture.h"
@@ -14,12 +17,15 @@ namespace {
 
 using namespace texture_test;
 using test_picture::kFarDepth;
+using test_picture::Picture;
 
 struct Rgb32_Format {
     static constexpr const char* kName = "Rgb32";
     using Window = strip_test::Strip_Window;
     using Pixel = QK_RGB32;
     static constexpr Pixel kUntouched = strip_test::kUntouched;
+    // A texel that draws the same value at every pixel.
+    static constexpr QK_RGB32 kSolidTexel = strip_test::rgba(5, 6, 7, 255);
     static Window window(bool blending = false) {
         return Window({.width = 10, .height = 10, .depth_bits = 16, .blending = blending});
     }
@@ -41,6 +47,8 @@ struct Mapped8_Format {
     using Window = Textured8_Window;
     using Pixel = uint8_t;
     static constexpr Pixel kUntouched = mapped8_test::kUntouched;
+    // A texel that draws the same index at every threshold.
+    static constexpr QK_RGB32 kSolidTexel = mapped8_test::rgb(0, 0, 0);
     static Window window(bool blending = false) { return Window(blending); }
     static QK_RGB32 numbered_texel(int32_t column, int32_t memory_row) {
         return mapped8::numbered_texel(column, memory_row);
@@ -64,10 +72,19 @@ std::string describe(uint8_t index) { return "index " + std::to_string(index); }
 
 #define EXPECT_PIXEL(actual, expected) EXPECT_EQ(describe(actual), describe(expected))
 
+using Formats = testing::Types<Rgb32_Format, Mapped8_Format>;
 template <class Format>
 class TexturedAddressing : public testing::Test {};
-using Formats = testing::Types<Rgb32_Format, Mapped8_Format>;
 TYPED_TEST_SUITE(TexturedAddressing, Formats, test_support::Format_Names);
+template <class Format>
+class TexturedDepth : public testing::Test {};
+TYPED_TEST_SUITE(TexturedDepth, Formats, test_support::Format_Names);
+template <class Format>
+class TexturedPattern : public testing::Test {};
+TYPED_TEST_SUITE(TexturedPattern, Formats, test_support::Format_Names);
+template <class Format>
+class TexturedDC : public testing::Test {};
+TYPED_TEST_SUITE(TexturedDC, Formats, test_support::Format_Names);
 
 // With u = x and v = y at the corners of (0,0) (8,0) (0,8) every pixel (x, y)
 // reads texel u = x, v = y exactly, v counting rows from the image's bottom.
@@ -178,6 +195,81 @@ TYPED_TEST(TexturedAddressing, ParameterWidthStridesThePoints) {
     const int u_of_row0[4] = {0, 2, 4, 6};
     for (int column = 0; column < 4; ++column)
         EXPECT_PIXEL(w.pixel(column, 0), F::drawn(w, F::numbered_texel(u_of_row0[column], 0), column, 0));
+}
+
+TYPED_TEST(TexturedDepth, NearerPixelsWinAndFaceOffsetApplies) {
+    using F = TypeParam;
+    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, F::kSolidTexel)};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+    const QK_DCI_Point p[3] = {{0, 0, 100}, {4, 0, 100}, {2, 4, 100}};
+    struct Case {
+        uint16_t stored;
+        int32_t offset;
+        bool drawn;
+    };
+    for (const Case& c : {Case{100, 0, true}, Case{99, 0, false}, Case{110, 10, true}, Case{109, 10, false}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << " offset " << c.offset);
+        typename F::Window w = F::window();
+        give_texture(w, t);
+        w.fill_depth(c.stored);
+        w.face().depth_offset = c.offset;
+        dci(w, 3, p, nullptr, q);
+        EXPECT_PIXEL(w.pixel(1, 1), c.drawn ? F::drawn(w, F::kSolidTexel, 1, 1) : F::kUntouched);
+        EXPECT_EQ(w.depth(1, 1), c.stored);  // a pixel at the stored depth passes
+    }
+}
+
+// Without the background flag a set bit leaves the pixel and its depth.
+TYPED_TEST(TexturedPattern, WithoutBackgroundSetBitsAreLeftAlone) {
+    using F = TypeParam;
+    static const uint8_t bits[1] = {0x02};
+    static const User_Pattern user{bits, 2, 1, 1};
+    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, F::kSolidTexel)};
+    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
+    typename F::Window w = F::window();
+    give_texture(w, t);
+    w.face().face_pattern = 74;
+    w.face().user_pattern = &user;
+    dci(w, 3, kTriangle, nullptr, q);
+    EXPECT_EQ(w.picture({{'T', F::drawn(w, F::kSolidTexel, 0, 0)}}),
+              (Picture{"..........", "..........", "..........", "..........", "..........", "..........",
+                       "..T.......", "..T.......", "..T.......", "T.T......."}));
+    EXPECT_EQ(w.depth(1, 0), kFarDepth);
+}
+
+// A DC strip is the DCI strip of its rounded points, z included, past the 64
+// points a strip keeps on the stack too.
+TYPED_TEST(TexturedDC, StripsDrawTheirRoundedPoints) {
+    using F = TypeParam;
+    for (int count : {3, 64, 65}) {
+        SCOPED_TRACE(count);
+        std::vector<QK_DCI_Point> p;
+        std::vector<QK_Point> fp;
+        std::vector<QK_Parameter> q;
+        const Texture_Spec t{.width = 8, .height = 8, .texels = F::numbered(8, 8)};
+        for (int k = 0; k < count; ++k) {
+            // A zig-zag strip over the bottom rows, z rising along it.
+            const int32_t x = std::min(k, 9), y = (k % 2) * 5;
+            p.push_back({x, y, 100 + k});
+            fp.push_back({float(x) + (k % 3 == 0 ? 0.4f : -0.4f), float(y) - 0.3f, float(100 + k) + 0.45f});
+            q.push_back(at_texel(float(k % 8), float(y), t));
+        }
+        typename F::Window a = F::window(), b = F::window();
+        give_texture(a, t);
+        give_texture(b, t);
+        dci(a, count, p.data(), nullptr, q.data());
+        dc(b, count, fp.data(), nullptr, q.data());
+        EXPECT_TRUE(host_calls().empty());
+        int drawn = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
+                EXPECT_PIXEL(b.pixel(x, y), a.pixel(x, y));
+                EXPECT_EQ(b.depth(x, y), a.depth(x, y));
+                drawn += !test_support::same_pixel(a.pixel(x, y), F::kUntouched);
+            }
+        EXPECT_GT(drawn, 3);
+    }
 }
 
 }  // namespace
