@@ -74,16 +74,14 @@ std::string describe(uint8_t index) { return "index " + std::to_string(index); }
 
 using Formats = testing::Types<Rgb32_Format, Mapped8_Format>;
 template <class Format>
-class TexturedAddressing : public testing::Test {};
+class Textured_Test : public testing::Test {};
+template <class Format> using TexturedAddressing = Textured_Test<Format>;
+template <class Format> using TexturedDepth = Textured_Test<Format>;
+template <class Format> using TexturedPattern = Textured_Test<Format>;
+template <class Format> using TexturedDC = Textured_Test<Format>;
 TYPED_TEST_SUITE(TexturedAddressing, Formats, test_support::Format_Names);
-template <class Format>
-class TexturedDepth : public testing::Test {};
 TYPED_TEST_SUITE(TexturedDepth, Formats, test_support::Format_Names);
-template <class Format>
-class TexturedPattern : public testing::Test {};
 TYPED_TEST_SUITE(TexturedPattern, Formats, test_support::Format_Names);
-template <class Format>
-class TexturedDC : public testing::Test {};
 TYPED_TEST_SUITE(TexturedDC, Formats, test_support::Format_Names);
 
 // With u = x and v = y at the corners of (0,0) (8,0) (0,8) every pixel (x, y)
