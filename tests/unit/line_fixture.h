@@ -15,13 +15,12 @@
 
 namespace line_test {
 
-// Red, green, blue, alpha: easier to read than the buffer's byte order.
-constexpr QK_RGB32 rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return QK_RGB32{b, g, r, a}; }
+using test_picture::rgba;
 inline uint32_t word(QK_RGB32 c) { return rgb32_word(c); }
 
-constexpr QK_RGB32 kUntouched = {7, 6, 5, 4};
+constexpr QK_RGB32 kUntouched = test_picture::kUntouchedRgb32;
 constexpr uint8_t kUntouchedIndex = 3;
-constexpr uint16_t kFarDepth = 0xFFFF;
+using test_picture::kFarDepth;
 
 struct Line_Setup {
     int32_t color_system = 1;  // 1: 32-bit; 0 (or any other): 8-bit

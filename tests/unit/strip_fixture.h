@@ -19,12 +19,10 @@ using test_picture::describe;
 using test_picture::rgba;
 using test_picture::same;
 
-#define EXPECT_RGBA(actual, expected) EXPECT_EQ(strip_test::describe(actual), strip_test::describe(expected))
-
 using test_picture::Picture;
 
 // What the buffers hold before a test draws.
-constexpr QK_RGB32 kUntouched = {7, 6, 5, 4};
+constexpr QK_RGB32 kUntouched = test_picture::kUntouchedRgb32;
 using test_picture::kFarDepth;
 
 struct Window_Setup {
