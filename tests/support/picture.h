@@ -15,8 +15,9 @@ namespace test_picture {
 // Rows of a picture, the highest buffer row first (as on the screen).
 using Picture = std::vector<std::string>;
 
-// What the depth buffer holds before a test draws.
+// What the depth buffer and a 32-bit color buffer hold before a test draws.
 constexpr uint16_t kFarDepth = 0xFFFF;
+constexpr QK_RGB32 kUntouchedRgb32 = {7, 6, 5, 4};
 
 // Red, green, blue, alpha: easier to read than the buffer's byte order.
 constexpr QK_RGB32 rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return QK_RGB32{b, g, r, a}; }
@@ -27,6 +28,9 @@ inline std::string describe(QK_RGB32 c) {
     return "rgba(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
            std::to_string(c.a) + ")";
 }
+
+// Two colors compared as what they read.
+#define EXPECT_RGBA(actual, expected) EXPECT_EQ(test_picture::describe(actual), test_picture::describe(expected))
 
 // One character per pixel, `at(column, row)` in buffer coordinates, the
 // highest row first.

@@ -41,16 +41,12 @@ public:
         qk::clip_state(rendition).clip_rectangle = clip;
     }
 
-    void polyline_2di(const std::vector<QK_DCI_Point>& p) const {
-        qk_call_action<Polyline_Action>(owner(), A_2DI_POLYLINE, &rendition, int(p.size()), p.data());
-    }
+    void polyline_2di(const std::vector<QK_DCI_Point>& p) const { call<A_2DI_POLYLINE>(int(p.size()), p.data()); }
     void colorized_2di(const std::vector<QK_DCI_Point>& p, const std::vector<QK_RGB32>& c, bool single) const {
-        qk_call_action<Colorized_Polyline_Action>(owner(), A_2DI_COLORIZED_POLYLINE, &rendition, int(p.size()),
-                                                  p.data(), c.data(), single);
+        call<A_2DI_COLORIZED_POLYLINE>(int(p.size()), p.data(), c.data(), single);
     }
     void gouraud_2di(const std::vector<QK_DCI_Point>& p, const std::vector<QK_RGB32>& c) const {
-        qk_call_action<Gouraud_Polyline_Action>(owner(), A_2DI_GOURAUD_POLYLINE, &rendition, int(p.size()),
-                                                p.data(), c.data());
+        call<A_2DI_GOURAUD_POLYLINE>(int(p.size()), p.data(), c.data());
     }
 
     bool in_clip(int32_t column, int32_t row) const {

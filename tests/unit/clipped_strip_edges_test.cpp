@@ -157,41 +157,35 @@ TEST(ClippedStripEdges, TwoPointStripsDrawTheirEdgeThroughEveryDepthEntry) {
         const QK_Owner o = &w.renderer();
         const QK_Rendition* r = &rendition;
         const std::pair<int, std::function<void()>> calls[] = {
-            {A_2D_POLYTRIANGLE, [&] { qk_call_action<Polytriangle_2D_Action>(o, A_2D_POLYTRIANGLE, r, 2, +f); }},
-            {A_2DI_POLYTRIANGLE, [&] { qk_call_action<Polytriangle_2DI_Action>(o, A_2DI_POLYTRIANGLE, r, 2, +p); }},
-            {A_3D_POLYTRIANGLE, [&] { qk_call_action<Polytriangle_3D_Action>(o, A_3D_POLYTRIANGLE, r, 2, +d); }},
+            {A_2D_POLYTRIANGLE, [&] { test_support::call_record<A_2D_POLYTRIANGLE>(o, r, 2, +f); }},
+            {A_2DI_POLYTRIANGLE, [&] { test_support::call_record<A_2DI_POLYTRIANGLE>(o, r, 2, +p); }},
+            {A_3D_POLYTRIANGLE, [&] { test_support::call_record<A_3D_POLYTRIANGLE>(o, r, 2, +d); }},
             {A_2D_COLORIZED_POLYTRIANGLE,
-             [&] {
-                 qk_call_action<Colorized_2D_Action>(o, A_2D_COLORIZED_POLYTRIANGLE, r, 2, +f, +colors, false);
-             }},
+             [&] { test_support::call_record<A_2D_COLORIZED_POLYTRIANGLE>(o, r, 2, +f, +colors, false); }},
             {A_2DI_COLORIZED_POLYTRIANGLE,
-             [&] {
-                 qk_call_action<Colorized_2DI_Action>(o, A_2DI_COLORIZED_POLYTRIANGLE, r, 2, +p, +colors, false);
-             }},
+             [&] { test_support::call_record<A_2DI_COLORIZED_POLYTRIANGLE>(o, r, 2, +p, +colors, false); }},
             {A_3D_COLORIZED_POLYTRIANGLE,
-             [&] {
-                 qk_call_action<Colorized_3D_Action>(o, A_3D_COLORIZED_POLYTRIANGLE, r, 2, +d, +colors, false);
-             }},
+             [&] { test_support::call_record<A_3D_COLORIZED_POLYTRIANGLE>(o, r, 2, +d, +colors, false); }},
             {A_2D_GOURAUD_POLYTRIANGLE,
-             [&] { qk_call_action<Gouraud_2D_Action>(o, A_2D_GOURAUD_POLYTRIANGLE, r, 2, +f, +colors); }},
+             [&] { test_support::call_record<A_2D_GOURAUD_POLYTRIANGLE>(o, r, 2, +f, +colors); }},
             {A_2DI_GOURAUD_POLYTRIANGLE,
-             [&] { qk_call_action<Gouraud_2DI_Action>(o, A_2DI_GOURAUD_POLYTRIANGLE, r, 2, +p, +colors); }},
+             [&] { test_support::call_record<A_2DI_GOURAUD_POLYTRIANGLE>(o, r, 2, +p, +colors); }},
             {A_3D_GOURAUD_POLYTRIANGLE,
-             [&] { qk_call_action<Gouraud_3D_Action>(o, A_3D_GOURAUD_POLYTRIANGLE, r, 2, +d, +colors); }},
+             [&] { test_support::call_record<A_3D_GOURAUD_POLYTRIANGLE>(o, r, 2, +d, +colors); }},
             {A_2D_TEXTURED_POLYTRIANGLE,
              [&] {
-                 qk_call_action<Textured_2D_Action>(o, A_2D_TEXTURED_POLYTRIANGLE, r, 2, +f, +colors, +params, 1,
-                                                    +floats, static_cast<const QK_Vector*>(nullptr));
+                 test_support::call_record<A_2D_TEXTURED_POLYTRIANGLE>(o, r, 2, +f, +colors, +params, 1, +floats,
+                                                                       static_cast<const QK_Vector*>(nullptr));
              }},
             {A_2DI_TEXTURED_POLYTRIANGLE,
              [&] {
-                 qk_call_action<Textured_2DI_Action>(o, A_2DI_TEXTURED_POLYTRIANGLE, r, 2, +p, +colors, +params, 1,
-                                                     +floats, static_cast<const QK_Vector*>(nullptr));
+                 test_support::call_record<A_2DI_TEXTURED_POLYTRIANGLE>(o, r, 2, +p, +colors, +params, 1, +floats,
+                                                                        static_cast<const QK_Vector*>(nullptr));
              }},
             {A_3D_TEXTURED_POLYTRIANGLE,
              [&] {
-                 qk_call_action<Textured_3D_Action>(o, A_3D_TEXTURED_POLYTRIANGLE, r, 2, +d, +colors, +params, 1,
-                                                    +floats, static_cast<const QK_Vector*>(nullptr));
+                 test_support::call_record<A_3D_TEXTURED_POLYTRIANGLE>(o, r, 2, +d, +colors, +params, 1, +floats,
+                                                                       static_cast<const QK_Vector*>(nullptr));
              }},
         };
         for (const auto& [record, call] : calls) {

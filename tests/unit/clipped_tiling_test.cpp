@@ -64,15 +64,14 @@ struct Tiling_Window {
         w.renderer().action_table[A_2DI_GOURAUD_POLYLINE].function = reinterpret_cast<void*>(capture_gouraud);
     }
     void flat(const std::vector<QK_Point_D>& p) const {
-        qk_call_action<Polyline_3D_Action>(&w.renderer(), A_3D_POLYLINE, &rendition, int(p.size()), p.data());
+        test_support::call_record<A_3D_POLYLINE>(&w.renderer(), &rendition, int(p.size()), p.data());
     }
     void colorized(const std::vector<QK_Point_D>& p, const std::vector<QK_RGB32>& c, bool single) const {
-        qk_call_action<Colorized_Polyline_3D_Action>(&w.renderer(), A_3D_COLORIZED_POLYLINE, &rendition,
-                                                     int(p.size()), p.data(), c.data(), single);
+        test_support::call_record<A_3D_COLORIZED_POLYLINE>(&w.renderer(), &rendition, int(p.size()), p.data(), c.data(),
+                                                           single);
     }
     void gouraud(const std::vector<QK_Point_D>& p, const std::vector<QK_RGB32>& c) const {
-        qk_call_action<Gouraud_Polyline_3D_Action>(&w.renderer(), A_3D_GOURAUD_POLYLINE, &rendition, int(p.size()),
-                                                   p.data(), c.data());
+        test_support::call_record<A_3D_GOURAUD_POLYLINE>(&w.renderer(), &rendition, int(p.size()), p.data(), c.data());
     }
     Driver_Window w;
     QK_Rendition rendition;
@@ -214,7 +213,7 @@ TEST(ClippedTiling, FewerThanTwoPointsForwardNothing) {
     t.capture();
     const std::vector<QK_Point_D> one = {{1, 1, 1}};
     for (int count : {-3, 0, 1})
-        qk_call_action<Polyline_3D_Action>(&t.w.renderer(), A_3D_POLYLINE, &t.rendition, count, one.data());
+        test_support::call_record<A_3D_POLYLINE>(&t.w.renderer(), &t.rendition, count, one.data());
     EXPECT_TRUE(g_forwarded.empty());
 }
 

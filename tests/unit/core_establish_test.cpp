@@ -8,7 +8,7 @@
 #include "core/establish_table.h"
 #include "core/mask_cache.h"
 #include "core/merge.h"
-#include "support/driver_fixture.h"
+#include "support/record_window.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(Establish, TheDoublePrecisionRecordsKeepTheirFunctionsWhenTilingIsTurnedOff
     QK_Rendition rendition = qk::make_rendition({0, 7, 0, 7});
     qk::color_state(rendition).color_index = 9;
     const QK_Point_D triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
-    qk_call_action<Polytriangle_3D_Action>(&w.renderer(), A_3D_POLYTRIANGLE, &rendition, 3, +triangle);
+    test_support::call_record<A_3D_POLYTRIANGLE>(&w.renderer(), &rendition, 3, +triangle);
     const Shared_Image_Record* image = w.renderer().Color_Buffer.get();
     ASSERT_EQ(image->format, QK_IMAGE_MAPPED8);
     EXPECT_EQ(image->rows_by_buffer_row[0][3], 9);
@@ -331,7 +331,7 @@ TEST(Update, ThePictureLandsWhereItWasDrawn) {
             qk::make_rendition({origin.x, origin.x + 39, origin.y, origin.y + 9});
         const QK_RGB32 red = {0, 0, 255, 255};
         const QK_DCI_Point at = {origin.x + 5, origin.y + 5, 0};
-        qk_call_action<Dot_Action>(&w.renderer(), A_DCI_DOT, &rendition, at, &red);
+        test_support::call_record<A_DCI_DOT>(&w.renderer(), &rendition, at, &red);
         ASSERT_EQ(w.window.update_whole_window(), 1);
         int lit = 0;
         for (int32_t row = 0; row < 10; ++row)

@@ -23,13 +23,11 @@ void draw_2di(Mapped8_Window& w, Kind kind, const std::vector<QK_DCI_Point>& p, 
     const int n = int(p.size());
     switch (kind) {
     case Kind::one_color:
-        return qk_call_action<Polytriangle_2DI_Action>(w.owner(), A_2DI_POLYTRIANGLE, &w.rendition, n, p.data());
+        return w.call<A_2DI_POLYTRIANGLE>(n, p.data());
     case Kind::colorized:
-        return qk_call_action<Colorized_2DI_Action>(w.owner(), A_2DI_COLORIZED_POLYTRIANGLE, &w.rendition, n,
-                                                    p.data(), c.data(), true);
+        return w.call<A_2DI_COLORIZED_POLYTRIANGLE>(n, p.data(), c.data(), true);
     case Kind::gouraud:
-        return qk_call_action<Gouraud_2DI_Action>(w.owner(), A_2DI_GOURAUD_POLYTRIANGLE, &w.rendition, n, p.data(),
-                                                  c.data());
+        return w.call<A_2DI_GOURAUD_POLYTRIANGLE>(n, p.data(), c.data());
     }
 }
 
@@ -38,13 +36,11 @@ void draw_2d(Mapped8_Window& w, Kind kind, const std::vector<QK_DCI_Point>& p, c
     const int n = int(p.size());
     switch (kind) {
     case Kind::one_color:
-        return qk_call_action<Polytriangle_2D_Action>(w.owner(), A_2D_POLYTRIANGLE, &w.rendition, n, f.data());
+        return w.call<A_2D_POLYTRIANGLE>(n, f.data());
     case Kind::colorized:
-        return qk_call_action<Colorized_2D_Action>(w.owner(), A_2D_COLORIZED_POLYTRIANGLE, &w.rendition, n, f.data(),
-                                                   c.data(), true);
+        return w.call<A_2D_COLORIZED_POLYTRIANGLE>(n, f.data(), c.data(), true);
     case Kind::gouraud:
-        return qk_call_action<Gouraud_2D_Action>(w.owner(), A_2D_GOURAUD_POLYTRIANGLE, &w.rendition, n, f.data(),
-                                                 c.data());
+        return w.call<A_2D_GOURAUD_POLYTRIANGLE>(n, f.data(), c.data());
     }
 }
 

@@ -37,23 +37,20 @@ void draw(Mapped8_Window& w, Kind kind, Flavor flavor, const std::vector<QK_DCI_
     if (flavor == Flavor::integer_2di) {
         switch (kind) {
         case Kind::one_color:
-            return qk_call_action<Polytriangle_2DI_Action>(w.owner(), A_2DI_POLYTRIANGLE, &w.rendition, n, p.data());
+            return w.call<A_2DI_POLYTRIANGLE>(n, p.data());
         case Kind::colorized:
-            return qk_call_action<Colorized_2DI_Action>(w.owner(), A_2DI_COLORIZED_POLYTRIANGLE, &w.rendition, n,
-                                                        p.data(), c, single);
+            return w.call<A_2DI_COLORIZED_POLYTRIANGLE>(n, p.data(), c, single);
         case Kind::gouraud:
-            return qk_call_action<Gouraud_2DI_Action>(w.owner(), A_2DI_GOURAUD_POLYTRIANGLE, &w.rendition, n,
-                                                      p.data(), c);
+            return w.call<A_2DI_GOURAUD_POLYTRIANGLE>(n, p.data(), c);
         }
     }
     switch (kind) {
     case Kind::one_color:
-        return qk_call_action<Polytriangle_2D_Action>(w.owner(), A_2D_POLYTRIANGLE, &w.rendition, n, f.data());
+        return w.call<A_2D_POLYTRIANGLE>(n, f.data());
     case Kind::colorized:
-        return qk_call_action<Colorized_2D_Action>(w.owner(), A_2D_COLORIZED_POLYTRIANGLE, &w.rendition, n, f.data(),
-                                                   c, single);
+        return w.call<A_2D_COLORIZED_POLYTRIANGLE>(n, f.data(), c, single);
     case Kind::gouraud:
-        return qk_call_action<Gouraud_2D_Action>(w.owner(), A_2D_GOURAUD_POLYTRIANGLE, &w.rendition, n, f.data(), c);
+        return w.call<A_2D_GOURAUD_POLYTRIANGLE>(n, f.data(), c);
     }
 }
 
@@ -231,12 +228,10 @@ TEST(Front8Strip, NothingIsReadOrDrawnWithoutAnEightBitImageOrThreePoints) {
         for (const bool depth : {false, true}) {
             SCOPED_TRACE("count " + std::to_string(count) + (depth ? ", depth" : ""));
             Mapped8_Window w(Mapped8_Setup{.width = 16, .height = 12, .depth_bits = depth ? 16 : 0});
-            qk_call_action<Polytriangle_2DI_Action>(w.owner(), A_2DI_POLYTRIANGLE, &w.rendition, count, nullptr);
-            qk_call_action<Polytriangle_2D_Action>(w.owner(), A_2D_POLYTRIANGLE, &w.rendition, count, nullptr);
-            qk_call_action<Colorized_2DI_Action>(w.owner(), A_2DI_COLORIZED_POLYTRIANGLE, &w.rendition, count,
-                                                 nullptr, nullptr, false);
-            qk_call_action<Gouraud_2D_Action>(w.owner(), A_2D_GOURAUD_POLYTRIANGLE, &w.rendition, count, nullptr,
-                                              nullptr);
+            w.call<A_2DI_POLYTRIANGLE>(count, nullptr);
+            w.call<A_2D_POLYTRIANGLE>(count, nullptr);
+            w.call<A_2DI_COLORIZED_POLYTRIANGLE>(count, nullptr, nullptr, false);
+            w.call<A_2D_GOURAUD_POLYTRIANGLE>(count, nullptr, nullptr);
             EXPECT_TRUE(qk::call_log().empty());
             EXPECT_EQ(w.coverage(), Picture(12, std::string(16, '.')));
         }

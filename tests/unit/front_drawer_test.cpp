@@ -157,8 +157,7 @@ TEST(FrontDrawer, AOneColorCrossingTriangleMatchesTheDciRasterizerInsideTheClip)
         clipped.clip().clip_rectangle = clip;
         clipped.colorized(3, p, &kRed, true);
         Front_Window whole({});
-        qk_call_action<Colorized_2DI_Action>(whole.owner(), A_DCI_COLORIZED_POLYTRIANGLE, &whole.rendition, 3, p,
-                                             &kRed, true);
+        whole.call<A_DCI_COLORIZED_POLYTRIANGLE>(3, p, &kRed, true);
         for (int32_t row = 0; row < 12; ++row)
             for (int32_t column = 0; column < 16; ++column) {
                 const bool in_clip = column >= clip.xmin && column <= clip.xmax && row >= clip.ymin && row <= clip.ymax;

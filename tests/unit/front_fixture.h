@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "core/mask_cache.h"
-#include "support/driver_fixture.h"
-#include "support/picture.h"
+#include "support/record_window.h"
 
 namespace front_test {
 
@@ -24,12 +23,10 @@ using test_picture::describe;
 using test_picture::rgba;
 using test_picture::same;
 
-#define EXPECT_RGBA(actual, expected) EXPECT_EQ(front_test::describe(actual), front_test::describe(expected))
-
 using test_picture::Picture;
 
 // What the buffers hold before a test draws.
-constexpr QK_RGB32 kUntouched = {7, 6, 5, 4};
+constexpr QK_RGB32 kUntouched = test_picture::kUntouchedRgb32;
 using test_picture::kFarDepth;
 
 struct Setup {
@@ -43,18 +40,10 @@ struct Setup {
     bool tiling = false;
 };
 
-class Front_Window {
+class Front_Window : public test_support::Buffer_Window<QK_RGB32, test_support::Strip_Records> {
 public:
-    explicit Front_Window(const Setup& s) : setup(s), w(s.width, s.height) {
-        w.options().set_window_origin(s.origin);
-        if (s.use_mask) w.window.set_option("Use Mask", true);
-        if (s.force_merge) w.window.set_option("Force Merge Control On", true);
-        if (s.tiling) w.window.set_option("Enable Tiling", true);
-        w.establish(1, s.depth_bits, s.blending);
-        rendition = qk::make_rendition(window_rectangle());
-        fill(kUntouched);
-        if (s.depth_bits > 0) fill_depth(kFarDepth);
-        qk::clear_call_log();
+    explicit Front_Window(const Setup& s) : Buffer_Window(s.width, s.height, kUntouched), setup(s) {
+        open({1, s.depth_bits, s.blending, s.origin, s.use_mask, s.force_merge, s.tiling});
     }
 
     // The window in device coordinates.
@@ -62,35 +51,6 @@ public:
         return {setup.origin.x, setup.origin.x + setup.width - 1, setup.origin.y, setup.origin.y + setup.height - 1};
     }
 
-    Raster_Renderer& renderer() const { return w.renderer(); }
-    QK_Owner owner() const { return &w.renderer(); }
-
-    // Buffer coordinates: column = x - origin x, row = y - origin y.
-    QK_RGB32& pixel(int32_t column, int32_t row) const {
-        return reinterpret_cast<QK_RGB32*>(renderer().Color_Buffer->rows_by_buffer_row[row])[column];
-    }
-    uint16_t& depth(int32_t column, int32_t row) const {
-        return reinterpret_cast<uint16_t*>(renderer().Depth_Buffer->rows_by_buffer_row[row])[column];
-    }
-    void fill(QK_RGB32 c) const {
-        for (int32_t y = 0; y < setup.height; ++y)
-            for (int32_t x = 0; x < setup.width; ++x) pixel(x, y) = c;
-    }
-    void fill_depth(uint16_t d) const {
-        for (int32_t y = 0; y < setup.height; ++y)
-            for (int32_t x = 0; x < setup.width; ++x) depth(x, y) = d;
-    }
-
-    // 'X' where the pixel no longer holds `before`, '.' where it does.
-    Picture coverage(QK_RGB32 before = kUntouched) const {
-        return test_picture::picture_of(setup.width, setup.height,
-                                        [&](int32_t x, int32_t y) { return same(pixel(x, y), before) ? '.' : 'X'; });
-    }
-    // 'X' where the depth no longer holds `before`.
-    Picture depth_coverage(uint16_t before = kFarDepth) const {
-        return test_picture::picture_of(setup.width, setup.height,
-                                        [&](int32_t x, int32_t y) { return depth(x, y) == before ? '.' : 'X'; });
-    }
     std::vector<QK_RGB32> pixels() const {
         std::vector<QK_RGB32> out;
         for (int32_t y = 0; y < setup.height; ++y)
@@ -98,51 +58,7 @@ public:
         return out;
     }
 
-    // The records, called as the host calls them.
-    void flat(int n, const QK_DCI_Point* p) {
-        qk_call_action<Polytriangle_2DI_Action>(owner(), A_2DI_POLYTRIANGLE, &rendition, n, p);
-    }
-    void flat(int n, const QK_Point* p) {
-        qk_call_action<Polytriangle_2D_Action>(owner(), A_2D_POLYTRIANGLE, &rendition, n, p);
-    }
-    void flat(int n, const QK_Point_D* p) {
-        qk_call_action<Polytriangle_3D_Action>(owner(), A_3D_POLYTRIANGLE, &rendition, n, p);
-    }
-    void colorized(int n, const QK_DCI_Point* p, const QK_RGB32* c, bool single) {
-        qk_call_action<Colorized_2DI_Action>(owner(), A_2DI_COLORIZED_POLYTRIANGLE, &rendition, n, p, c, single);
-    }
-    void colorized(int n, const QK_Point* p, const QK_RGB32* c, bool single) {
-        qk_call_action<Colorized_2D_Action>(owner(), A_2D_COLORIZED_POLYTRIANGLE, &rendition, n, p, c, single);
-    }
-    void colorized(int n, const QK_Point_D* p, const QK_RGB32* c, bool single) {
-        qk_call_action<Colorized_3D_Action>(owner(), A_3D_COLORIZED_POLYTRIANGLE, &rendition, n, p, c, single);
-    }
-    void gouraud(int n, const QK_DCI_Point* p, const QK_RGB32* c) {
-        qk_call_action<Gouraud_2DI_Action>(owner(), A_2DI_GOURAUD_POLYTRIANGLE, &rendition, n, p, c);
-    }
-    void gouraud(int n, const QK_Point* p, const QK_RGB32* c) {
-        qk_call_action<Gouraud_2D_Action>(owner(), A_2D_GOURAUD_POLYTRIANGLE, &rendition, n, p, c);
-    }
-    void gouraud(int n, const QK_Point_D* p, const QK_RGB32* c) {
-        qk_call_action<Gouraud_3D_Action>(owner(), A_3D_GOURAUD_POLYTRIANGLE, &rendition, n, p, c);
-    }
-    // A one-color 2DI strip.
-    void colorized(const std::vector<QK_DCI_Point>& p, QK_RGB32 c) { colorized(int(p.size()), p.data(), &c, true); }
-
-    // The rendition's state, made private to this window's handle.
-    Rendition_Clip_State& clip() { return qk::clip_state(rendition); }
-    Rendition_Color_State& color() { return qk::color_state(rendition); }
-    Rendition_Face_State& face() { return qk::face_state(rendition); }
-    Rendition_Mode_State& mode() { return qk::mode_state(rendition); }
-
-    // A complex clip of rectangles (even-odd), as device x and y ranges.
-    void clip_to(const std::vector<QK_Int_Rectangle>& rectangles) {
-        clip().complex_clip = test_picture::rectangle_contours(rectangles);
-    }
-
     Setup setup;
-    Driver_Window w;
-    QK_Rendition rendition;
 };
 
 using test_picture::to_float;
@@ -279,8 +195,8 @@ inline void expect_reference_depths(const Front_Window& w, const Ref_Picture& re
 inline Picture triangle_edges(const Setup& setup, const QK_DCI_Point* p) {
     Front_Window reference(setup);
     const QK_DCI_Point closing[2] = {p[0], p[2]};
-    qk_call_action<Polyline_Action>(reference.owner(), A_2DI_POLYLINE, &reference.rendition, 3, p);
-    qk_call_action<Polyline_Action>(reference.owner(), A_2DI_POLYLINE, &reference.rendition, 2, closing);
+    reference.call<A_2DI_POLYLINE>(3, p);
+    reference.call<A_2DI_POLYLINE>(2, closing);
     return reference.coverage();
 }
 

@@ -90,7 +90,7 @@ TEST(FrontMask, InsideRunsTakeTheDciRasterizersMaskedPath) {
         front.gouraud(4, p, colors);
         Front_Window dci({.depth_bits = depth_bits, .use_mask = true});
         dci.clip_to({{3, 40, -10, 40}, {6, 8, 2, 5}});
-        qk_call_action<Gouraud_2DI_Action>(dci.owner(), A_DCI_GOURAUD_POLYTRIANGLE, &dci.rendition, 4, p, colors);
+        dci.call<A_DCI_GOURAUD_POLYTRIANGLE>(4, p, colors);
         EXPECT_TRUE(masked(front, 7, 3));
         for (std::size_t i = 0; i < front.pixels().size(); ++i)
             ASSERT_TRUE(same(front.pixels()[i], dci.pixels()[i])) << "pixel " << i;

@@ -83,10 +83,8 @@ TEST(FrontStrip, AStripWhollyInsideIsDrawnAsTheDciRecordDrawsIt) {
         front.gouraud(5, p.data(), colors);
         front.colorized(3, p.data() + 2, colors, false);
         Front_Window dci({.depth_bits = depth_bits});
-        qk_call_action<Gouraud_2DI_Action>(dci.owner(), A_DCI_GOURAUD_POLYTRIANGLE, &dci.rendition, 5, p.data(),
-                                           colors);
-        qk_call_action<Colorized_2DI_Action>(dci.owner(), A_DCI_COLORIZED_POLYTRIANGLE, &dci.rendition, 3,
-                                             p.data() + 2, colors, false);
+        dci.call<A_DCI_GOURAUD_POLYTRIANGLE>(5, p.data(), colors);
+        dci.call<A_DCI_COLORIZED_POLYTRIANGLE>(3, p.data() + 2, colors, false);
         for (std::size_t i = 0; i < front.pixels().size(); ++i)
             ASSERT_TRUE(same(front.pixels()[i], dci.pixels()[i])) << "pixel " << i;
     }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "support/driver_fixture.h"
+#include "support/record_window.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -159,8 +159,7 @@ TEST(FuzzRegression, FrontEnd2DColorizedStripFarOutsideAWindowAtTheLowestOriginS
     const QK_Point points[6] = {{629046784.0f, 757925632.0f, -32768.5f}, {-32768.5f, -32768.5f, -64.0f},
                                 {low, low, -64.0f}, {low, low, -64.0f}, {low, low, -64.0f}, {low, low, -64.0f}};
     const QK_RGB32 colors[4] = {};
-    qk_call_action<Colorized_2D_Action>(&lw.w.renderer(), A_2D_COLORIZED_POLYTRIANGLE, &lw.rendition, 6, points,
-                                        colors, false);
+    test_support::call_record<A_2D_COLORIZED_POLYTRIANGLE>(&lw.w.renderer(), &lw.rendition, 6, points, colors, false);
     EXPECT_TRUE(qk::image_guards_intact());
 }
 
@@ -168,8 +167,7 @@ TEST(FuzzRegression, FrontEnd2DIGouraudStripFarOutsideAWindowAtTheLowestOriginSt
     Lowest_Origin_Window lw(57, 97, false);
     const QK_DCI_Point points[4] = {{-1, 6399, -64}, {kMin, kMin, -64}, {kMin, kMin, -64}, {kMin, kMin, -64}};
     const QK_RGB32 colors[4] = {};
-    qk_call_action<Gouraud_2DI_Action>(&lw.w.renderer(), A_2DI_GOURAUD_POLYTRIANGLE, &lw.rendition, 4, points,
-                                       colors);
+    test_support::call_record<A_2DI_GOURAUD_POLYTRIANGLE>(&lw.w.renderer(), &lw.rendition, 4, points, colors);
     EXPECT_TRUE(qk::image_guards_intact());
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "quarrowkit/facade.h"
+#include "support/record_window.h"
 
 namespace {
 
@@ -139,10 +140,9 @@ TEST(HostActions, StandardActionsFillEveryRecordAndLog) {
     qk::clear_call_log();
     QK_DCI_Point points[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     QK_RGB32 colors[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
-    qk_call_action<Colorized_2DI_Action>(&data, A_2DI_COLORIZED_POLYTRIANGLE, &rendition, 4,
-                                         static_cast<const QK_DCI_Point*>(points), static_cast<const QK_RGB32*>(colors),
-                                         false);
-    qk_call_action<Rendition_Only_Action>(&data, A_FILL_CLIP_RECTANGLE, &rendition);
+    test_support::call_record<A_2DI_COLORIZED_POLYTRIANGLE>(
+        &data, &rendition, 4, static_cast<const QK_DCI_Point*>(points), static_cast<const QK_RGB32*>(colors), false);
+    test_support::call_record<A_FILL_CLIP_RECTANGLE>(&data, &rendition);
     qk_call_action<Rendition_Only_Action>(&data, 50, &rendition);
     const auto& log = qk::call_log();
     ASSERT_EQ(log.size(), 4u);

@@ -1,5 +1,5 @@
 // A window with the linked driver established for one polyline
-// configuration, calls of records 28, 33 and 38 as the host makes them, and
+// configuration, the DCI polyline records, and
 // a small reference model of the line rule that the tests compute expected
 // pictures from.
 #pragma once
@@ -11,17 +11,16 @@
 #include <vector>
 
 #include "core/mask_cache.h"
-#include "support/driver_fixture.h"
+#include "support/record_window.h"
 
 namespace line_test {
 
-// Red, green, blue, alpha: easier to read than the buffer's byte order.
-constexpr QK_RGB32 rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return QK_RGB32{b, g, r, a}; }
+using test_picture::rgba;
 inline uint32_t word(QK_RGB32 c) { return rgb32_word(c); }
 
-constexpr QK_RGB32 kUntouched = {7, 6, 5, 4};
+constexpr QK_RGB32 kUntouched = test_picture::kUntouchedRgb32;
 constexpr uint8_t kUntouchedIndex = 3;
-constexpr uint16_t kFarDepth = 0xFFFF;
+using test_picture::kFarDepth;
 
 struct Line_Setup {
     int32_t color_system = 1;  // 1: 32-bit; 0 (or any other): 8-bit
@@ -33,9 +32,9 @@ struct Line_Setup {
     bool force_merge = false;
 };
 
-class Line_Window {
+class Line_Window : public test_support::Record_Window {
 public:
-    explicit Line_Window(const Line_Setup& s) : setup(s), w(s.width, s.height) {
+    explicit Line_Window(const Line_Setup& s) : Record_Window(s.width, s.height), setup(s) {
         w.options().set_window_origin(s.origin);
         if (s.use_mask) w.window.set_option("Use Mask", true);
         if (s.force_merge) w.window.set_option("Force Merge Control On", true);
@@ -46,9 +45,6 @@ public:
     }
 
     bool rgb32() const { return setup.color_system == 1; }
-    Raster_Renderer& renderer() const { return w.renderer(); }
-    QK_Owner owner() const { return &w.renderer(); }
-
     // Buffer coordinates: column = x - origin x, row = y - origin y.
     QK_RGB32& pixel32(int32_t column, int32_t row) const {
         return reinterpret_cast<QK_RGB32*>(renderer().Color_Buffer->rows_by_buffer_row[row])[column];
@@ -82,16 +78,12 @@ public:
         return {column + setup.origin.x, row + setup.origin.y, z};
     }
 
-    void polyline(const std::vector<QK_DCI_Point>& p) const {
-        qk_call_action<Polyline_Action>(owner(), A_DCI_POLYLINE, &rendition, int(p.size()), p.data());
-    }
+    void polyline(const std::vector<QK_DCI_Point>& p) const { call<A_DCI_POLYLINE>(int(p.size()), p.data()); }
     void colorized(const std::vector<QK_DCI_Point>& p, const std::vector<QK_RGB32>& c, bool single) const {
-        qk_call_action<Colorized_Polyline_Action>(owner(), A_DCI_COLORIZED_POLYLINE, &rendition, int(p.size()),
-                                                  p.data(), c.data(), single);
+        call<A_DCI_COLORIZED_POLYLINE>(int(p.size()), p.data(), c.data(), single);
     }
     void gouraud(const std::vector<QK_DCI_Point>& p, const std::vector<QK_RGB32>& c) const {
-        qk_call_action<Gouraud_Polyline_Action>(owner(), A_DCI_GOURAUD_POLYLINE, &rendition, int(p.size()),
-                                                p.data(), c.data());
+        call<A_DCI_GOURAUD_POLYLINE>(int(p.size()), p.data(), c.data());
     }
 
     // The current mask's bit at a buffer pixel (set: not drawn).
@@ -110,8 +102,6 @@ public:
     }
 
     Line_Setup setup;
-    Driver_Window w;
-    QK_Rendition rendition;
 };
 
 // --- the reference model -------------------------------------------------------------

@@ -71,11 +71,9 @@ TEST(LineMapped8Entries, FewerThanTwoPointsOrNoBuffersDrawNothing) {
     for (int32_t depth_bits : {0, 16}) {
         Line_Window lw(mapped8(depth_bits));
         for (int count : {1, 0, -7, INT_MIN}) {
-            qk_call_action<Polyline_Action>(lw.owner(), A_DCI_POLYLINE, &lw.rendition, count, nullptr);
-            qk_call_action<Colorized_Polyline_Action>(lw.owner(), A_DCI_COLORIZED_POLYLINE, &lw.rendition, count,
-                                                      nullptr, nullptr, true);
-            qk_call_action<Gouraud_Polyline_Action>(lw.owner(), A_DCI_GOURAUD_POLYLINE, &lw.rendition, count,
-                                                    nullptr, nullptr);
+            lw.call<A_DCI_POLYLINE>(count, nullptr);
+            lw.call<A_DCI_COLORIZED_POLYLINE>(count, nullptr, nullptr, true);
+            lw.call<A_DCI_GOURAUD_POLYLINE>(count, nullptr, nullptr);
         }
         EXPECT_TRUE(lw.changed().empty());
         EXPECT_TRUE(qk::call_log().empty());
@@ -215,8 +213,7 @@ TEST(LineMapped8Colorized, SingleColorAlphaAndExactLevels) {
     // Single: colors[0] everywhere, and only it is read.
     const QK_RGB32 only[1] = {kMixed};
     const std::vector<QK_DCI_Point> points = {lw.at(0, 0), lw.at(12, 0), lw.at(12, 9)};
-    qk_call_action<Colorized_Polyline_Action>(lw.owner(), A_DCI_COLORIZED_POLYLINE, &lw.rendition, 3, points.data(),
-                                              only, true);
+    lw.call<A_DCI_COLORIZED_POLYLINE>(3, points.data(), only, true);
     for (auto [x, y] : lw.changed())
         EXPECT_EQ(lw.pixel8(x, y), candidate_index(cube, kMixed, threshold(y, address_phase(&lw.pixel8(x, y)))));
     EXPECT_EQ(lw.changed().size(), 12u + 9u + 1u);
@@ -229,8 +226,7 @@ TEST(LineMapped8Colorized, SingleColorAlphaAndExactLevels) {
     QK_RGB32 transparent = kMixed;
     transparent.a = 255;
     const QK_RGB32 other_alpha[1] = {transparent};
-    qk_call_action<Colorized_Polyline_Action>(lw.owner(), A_DCI_COLORIZED_POLYLINE, &lw.rendition, 3, points.data(),
-                                              other_alpha, true);
+    lw.call<A_DCI_COLORIZED_POLYLINE>(3, points.data(), other_alpha, true);
     size_t i = 0;
     for (auto [x, y] : lw.changed()) EXPECT_EQ(lw.value(x, y), first[i++]);
     // On cube levels exactly (51 = one level) every pixel takes that index.

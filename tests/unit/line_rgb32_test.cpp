@@ -161,11 +161,9 @@ TEST(LineRgb32Entries, FewerThanTwoPointsReadNothingAndDrawNothing) {
         qk::line_state(lw.rendition).line_weight = 2;  // not even the host is asked
         for (int count : {1, 0, -1, INT_MIN}) {
             SCOPED_TRACE(testing::Message() << "depth " << depth_bits << " count " << count);
-            qk_call_action<Polyline_Action>(lw.owner(), A_DCI_POLYLINE, &lw.rendition, count, nullptr);
-            qk_call_action<Colorized_Polyline_Action>(lw.owner(), A_DCI_COLORIZED_POLYLINE, &lw.rendition, count,
-                                                      nullptr, nullptr, false);
-            qk_call_action<Gouraud_Polyline_Action>(lw.owner(), A_DCI_GOURAUD_POLYLINE, &lw.rendition, count,
-                                                    nullptr, nullptr);
+            lw.call<A_DCI_POLYLINE>(count, nullptr);
+            lw.call<A_DCI_COLORIZED_POLYLINE>(count, nullptr, nullptr, false);
+            lw.call<A_DCI_GOURAUD_POLYLINE>(count, nullptr, nullptr);
             EXPECT_TRUE(qk::call_log().empty());
             EXPECT_TRUE(lw.changed().empty());
         }

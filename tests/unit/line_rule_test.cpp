@@ -219,8 +219,7 @@ TEST(LineRule, ColorizedPolylineColorsSegmentsAndTheLastPoint) {
     // Single: colors[0] everywhere; only it need exist.
     lw.clear();
     const QK_RGB32 only[1] = {c1};
-    qk_call_action<Colorized_Polyline_Action>(lw.owner(), A_DCI_COLORIZED_POLYLINE, &lw.rendition, 4,
-                                              points.data(), only, true);
+    lw.call<A_DCI_COLORIZED_POLYLINE>(4, points.data(), only, true);
     for (auto [x, y] : lw.changed()) EXPECT_EQ(lw.value(x, y), word(c1)) << x << "," << y;
     EXPECT_EQ(lw.changed().size(), 11u);
 }

@@ -1,11 +1,12 @@
-// Which pixels an 8-bit strip covers and what its flat and colorized rules
-// write there: the drawing color's index, merged under merge control only in
-// the flat strip without depth, and the four-candidate dither of a
-// colorized triangle, its threshold read at the pixel's buffer row and byte
-// address. Pictures are worked out by hand from the edge and span rules
-// (16.16 edges started half a pixel in, columns from the left edge's integer
-// part up to the right edge's, rows from the lowest vertex up to the
-// highest); indices from the cube model of the fixture.
+// What the flat and colorized rules of an 8-bit strip write: the drawing
+// color's index, merged under merge control only in the flat strip without
+// depth, and the four-candidate dither of a colorized triangle, its
+// threshold read at the pixel's buffer row and byte address. Pictures are
+// worked out by hand from the edge and span rules (16.16 edges started half
+// a pixel in, columns from the left edge's integer part up to the right
+// edge's, rows from the lowest vertex up to the highest); indices from the
+// cube model of the fixture. Which pixels a strip covers is shared with the
+// 32-bit buffer (strip_coverage_test.cpp).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,8 +17,6 @@ namespace {
 
 using namespace mapped8_test;
 
-constexpr uint8_t kIndex = cube_at(2, 3, 4);
-
 // Two triangles covering columns 0 to 7 of rows 0 to 7 of a 9 x 9 window.
 const std::vector<QK_DCI_Point> kSquare = {{0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {8, 8, 0}};
 constexpr Mapped8_Setup kNine = {.width = 9, .height = 9};
@@ -26,67 +25,6 @@ Picture square_of(char c) {
     Picture p(9, std::string(8, c) + ".");
     p[0] = ".........";
     return p;
-}
-
-struct Coverage_Case {
-    const char* name;
-    std::vector<QK_DCI_Point> points;
-    Picture expected;
-};
-
-TEST(Mapped8Walk, RowsAndSpansOfHandWorkedTriangles) {
-    const Coverage_Case cases[] = {
-        // Flat bottom: no lower part; the short edge (4.5, stepping -1) is
-        // right of the long one (0.5).
-        {"flat bottom",
-         {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}},
-         {"........", "........", "........", "........", "X.......", "XX......", "XXX.....", "XXXX...."}},
-        // Flat top: only a lower part; row 4, the top vertex's, is not drawn.
-        {"flat top",
-         {{0, 0, 0}, {4, 4, 0}, {0, 4, 0}},
-         {"........", "........", "........", "........", "XXX.....", "XX......", "X.......", "........"}},
-        // Equal lowest y, the first point right: ties keep the strip order,
-        // so the short edge starts left of the long one and is the left edge.
-        {"equal low y, first point right",
-         {{4, 0, 0}, {0, 0, 0}, {2, 4, 0}},
-         {"........", "........", "........", "........", "..X.....", ".XX.....", ".XXX....", "XXXX...."}},
-        // Both parts: long edge (1,0)-(0,6), short edges (1,0)-(6,3) and
-        // (6,3)-(0,6).
-        {"both parts",
-         {{1, 0, 0}, {6, 3, 0}, {0, 6, 0}},
-         {"........", "........", "XX......", "XXXX....", ".XXXXX..", ".XXX....", ".XX.....", "........"}},
-        {"both parts, rotated",
-         {{0, 6, 0}, {1, 0, 0}, {6, 3, 0}},
-         {"........", "........", "XX......", "XXXX....", ".XXXXX..", ".XXX....", ".XX.....", "........"}},
-        {"all on one row", {{0, 2, 0}, {5, 2, 0}, {7, 2, 0}}, Picture(8, "........")},
-        // Two triangles sharing the edge (4,0)-(0,4): together a square.
-        {"a strip of four points",
-         {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {4, 4, 0}},
-         {"........", "........", "........", "........", "XXXX....", "XXXX....", "XXXX....", "XXXX...."}},
-    };
-    for (const Coverage_Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int32_t depth : {0, 16}) {
-            Mapped8_Window w({.depth_bits = depth});
-            w.color().color_index = kIndex;
-            w.flat(c.points);
-            EXPECT_EQ(w.picture({{'X', kIndex}}), c.expected) << "depth " << depth;
-        }
-    }
-}
-
-TEST(Mapped8Walk, ColumnsAndRowsAreBufferCoordinatesUnderAWindowOrigin) {
-    Mapped8_Window w({.width = 8, .height = 16, .origin = {3, 5}});
-    w.color().color_index = kIndex;
-    // Lowest y 10, highest 20: buffer rows 5 to 14; row 5 spans x 4 to 8,
-    // columns 1 to 5.
-    w.flat({{4, 10, 0}, {9, 10, 0}, {4, 20, 0}});
-    for (int32_t row = 0; row < 16; ++row) {
-        SCOPED_TRACE(row);
-        EXPECT_EQ(w.pixel(1, row) == kIndex, row >= 5 && row <= 14);
-        EXPECT_EQ(w.pixel(0, row), kUntouched);
-    }
-    EXPECT_EQ(w.picture({{'X', kIndex}})[15 - 5], ".XXXXX..");
 }
 
 // --- colorized: the four-candidate dither ------------------------------------------------------

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "support/driver_fixture.h"
+#include "support/record_window.h"
 
 namespace {
 
@@ -24,11 +24,10 @@ uint16_t& depth_at(Driver_Window& w, int column, int row) {
 uint32_t word(QK_RGB32 c) { return rgb32_word(c); }
 
 void dot(Driver_Window& w, const QK_Rendition& rendition, QK_DCI_Point p, const QK_RGB32* color) {
-    qk_call_action<Dot_Action>(&w.renderer(), A_DCI_DOT, &rendition, p, color);
+    test_support::call_record<A_DCI_DOT>(&w.renderer(), &rendition, p, color);
 }
 void polymarker(Driver_Window& w, const QK_Rendition& rendition, const std::vector<QK_DCI_Point>& points) {
-    qk_call_action<Polymarker_Action>(&w.renderer(), A_2DI_POLYMARKER, &rendition, int(points.size()),
-                                      points.data());
+    test_support::call_record<A_2DI_POLYMARKER>(&w.renderer(), &rendition, int(points.size()), points.data());
 }
 
 // A clip that keeps only the pixel centres of device x 0..3 (any y): its
@@ -356,9 +355,9 @@ TEST(SimpleDots, PolymarkerOfNoPointsOrPointsBeyondTheBufferDrawsNothing) {
     // A clip rectangle wider than the window does not let points past it.
     QK_Rendition rendition = qk::make_rendition({-100, 100, -100, 100});
     const QK_DCI_Point points[] = {{-1, 0, 0}, {4, 0, 0}, {0, -1, 0}, {0, 4, 0}};
-    qk_call_action<Polymarker_Action>(&w.renderer(), A_2DI_POLYMARKER, &rendition, 4, points);
-    qk_call_action<Polymarker_Action>(&w.renderer(), A_2DI_POLYMARKER, &rendition, 0, points);
-    qk_call_action<Polymarker_Action>(&w.renderer(), A_2DI_POLYMARKER, &rendition, -3, points);
+    test_support::call_record<A_2DI_POLYMARKER>(&w.renderer(), &rendition, 4, points);
+    test_support::call_record<A_2DI_POLYMARKER>(&w.renderer(), &rendition, 0, points);
+    test_support::call_record<A_2DI_POLYMARKER>(&w.renderer(), &rendition, -3, points);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(word(pixel32(w, x, y)), 0u);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "raster/fill.h"
-#include "support/driver_fixture.h"
+#include "support/record_window.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ uint16_t& depth_at(Driver_Window& w, int column, int row) {
 }
 
 void fill(Driver_Window& w, const QK_Rendition& rendition) {
-    qk_call_action<Rendition_Only_Action>(&w.renderer(), A_FILL_CLIP_RECTANGLE, &rendition);
+    test_support::call_record<A_FILL_CLIP_RECTANGLE>(&w.renderer(), &rendition);
 }
 void clear_depth(Driver_Window& w, const QK_Rendition& rendition) {
-    qk_call_action<Rendition_Only_Action>(&w.renderer(), A_CLEAR_DEPTH, &rendition);
+    test_support::call_record<A_CLEAR_DEPTH>(&w.renderer(), &rendition);
 }
 
 // Whether buffer (column, row) lies in the clip rectangle, in device
@@ -117,7 +117,7 @@ TEST(SimpleFill, AfterTheDepthClearTheFarthestDepthStillPasses) {
     QK_Rendition rendition = qk::make_rendition({0, 3, 0, 3});
     clear_depth(w, rendition);
     const QK_RGB32 color = {9, 9, 9, 9};
-    qk_call_action<Dot_Action>(&w.renderer(), A_DCI_DOT, &rendition, QK_DCI_Point{2, 2, 0xFFFF}, &color);
+    test_support::call_record<A_DCI_DOT>(&w.renderer(), &rendition, QK_DCI_Point{2, 2, 0xFFFF}, &color);
     EXPECT_EQ(rgb32_word(pixel32(w, 2, 2)), 0x09090909u);
     EXPECT_EQ(depth_at(w, 2, 2), 0xFFFF);
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "support/driver_fixture.h"
+#include "support/record_window.h"
 
 namespace {
 
@@ -40,12 +40,12 @@ struct Source32 {
 
 void image32(Driver_Window& w, const QK_Rendition& rendition, QK_DCI_Point start, QK_DCI_Point end,
              const Source32& source) {
-    qk_call_action<RGB32_Image_Action>(&w.renderer(), A_DCI_RGB32_IMAGE, &rendition, start, end, source.row_bytes,
-                                       source.data(), 0, static_cast<const QK_Packing*>(nullptr));
+    test_support::call_record<A_DCI_RGB32_IMAGE>(&w.renderer(), &rendition, start, end, source.row_bytes, source.data(),
+                                                 0, static_cast<const QK_Packing*>(nullptr));
 }
 void image8(Driver_Window& w, const QK_Rendition& rendition, QK_DCI_Point start, QK_DCI_Point end, int row_bytes,
             const uint8_t* pixels) {
-    qk_call_action<Index8_Image_Action>(&w.renderer(), A_DCI_INDEX8_IMAGE, &rendition, start, end, row_bytes, pixels);
+    test_support::call_record<A_DCI_INDEX8_IMAGE>(&w.renderer(), &rendition, start, end, row_bytes, pixels);
 }
 
 // Keeps the pixel centres of device x 0..1 (any y): the rest is masked.
@@ -263,9 +263,9 @@ TEST(SimpleImages, EmptyRectanglesAndMissingSourcesDrawNothing) {
         image32(w, rendition, {2, 3, 0}, {1, 0, 0}, source);   // right of end left of start
         image32(w, rendition, {0, 1, 0}, {3, 2, 0}, source);   // bottom above top
         image32(w, rendition, {10, 3, 0}, {12, 0, 0}, source); // wholly right of the window
-        qk_call_action<RGB32_Image_Action>(&w.renderer(), A_DCI_RGB32_IMAGE, &rendition, QK_DCI_Point{0, 3, 0},
-                                           QK_DCI_Point{3, 0, 0}, 16, static_cast<const QK_RGB32*>(nullptr), 0,
-                                           static_cast<const QK_Packing*>(nullptr));
+        test_support::call_record<A_DCI_RGB32_IMAGE>(&w.renderer(), &rendition, QK_DCI_Point{0, 3, 0},
+                                                     QK_DCI_Point{3, 0, 0}, 16, static_cast<const QK_RGB32*>(nullptr),
+                                                     0, static_cast<const QK_Packing*>(nullptr));
         for (int r = 0; r < 4; ++r)
             for (int x = 0; x < 4; ++x) EXPECT_EQ(word_at(w, x, r), 0u);
     }
@@ -292,8 +292,8 @@ TEST(SimpleImages, DepthRowsAreCopiedWithoutATest) {
     // Two rows of three, 8 bytes apart, placed at device x 0..2 (buffer
     // column 0 takes source column 1), rows 3 and 2 (buffer rows 2 and 1).
     const uint16_t rows[] = {100, 200, 300, 0xBEEF, 400, 500, 600, 0xBEEF};
-    qk_call_action<Depth_Rows_Action>(&w.renderer(), A_WRITE_DEPTH_IMAGE, &rendition, QK_DCI_Point{0, 3, 0},
-                                      QK_DCI_Point{2, 2, 0}, 8, static_cast<const uint16_t*>(rows));
+    test_support::call_record<A_WRITE_DEPTH_IMAGE>(&w.renderer(), &rendition, QK_DCI_Point{0, 3, 0},
+                                                   QK_DCI_Point{2, 2, 0}, 8, static_cast<const uint16_t*>(rows));
     const uint16_t expected[3][4] = {{5, 5, 5, 5}, {500, 600, 5, 5}, {200, 300, 5, 5}};
     for (int r = 0; r < 3; ++r)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(depth_at(w, x, r), expected[r][x]) << x << "," << r;

@@ -13,7 +13,7 @@
 #include "raster/images.h"
 #include "raster/polygons.h"
 #include "raster/read_back.h"
-#include "support/driver_fixture.h"
+#include "support/record_window.h"
 
 namespace {
 
@@ -115,19 +115,19 @@ void call_every_simple_action(Driver_Window& w, QK_Shared_Image& read_output, bo
     const QK_DCI_Point top_left = {0, 3, 0}, bottom_right = {3, 0, 0};
     const QK_DCI_Point points[] = {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}};
     const QK_Point float_points[] = {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}};
-    qk_call_action<Dot_Action>(r, A_DCI_DOT, &rendition, points[0], &color);
-    qk_call_action<Polymarker_Action>(r, A_2DI_POLYMARKER, &rendition, 4, +points);
-    qk_call_action<RGB32_Image_Action>(r, A_DCI_RGB32_IMAGE, &rendition, top_left, bottom_right, 16, +pixels32, 0,
-                                       static_cast<const QK_Packing*>(nullptr));
-    qk_call_action<Index8_Image_Action>(r, A_DCI_INDEX8_IMAGE, &rendition, top_left, bottom_right, 4, +pixels8);
-    qk_call_action<Depth_Rows_Action>(r, A_WRITE_DEPTH_IMAGE, &rendition, top_left, bottom_right, 8, +depths);
-    qk_call_action<Rendition_Only_Action>(r, A_FILL_CLIP_RECTANGLE, &rendition);
-    qk_call_action<Rendition_Only_Action>(r, A_CLEAR_DEPTH, &rendition);
+    test_support::call_record<A_DCI_DOT>(r, &rendition, points[0], &color);
+    test_support::call_record<A_2DI_POLYMARKER>(r, &rendition, 4, +points);
+    test_support::call_record<A_DCI_RGB32_IMAGE>(r, &rendition, top_left, bottom_right, 16, +pixels32, 0,
+                                                 static_cast<const QK_Packing*>(nullptr));
+    test_support::call_record<A_DCI_INDEX8_IMAGE>(r, &rendition, top_left, bottom_right, 4, +pixels8);
+    test_support::call_record<A_WRITE_DEPTH_IMAGE>(r, &rendition, top_left, bottom_right, 8, +depths);
+    test_support::call_record<A_FILL_CLIP_RECTANGLE>(r, &rendition);
+    test_support::call_record<A_CLEAR_DEPTH>(r, &rendition);
     if (polygons) {
-        qk_call_action<Polygon_2D_Action>(r, A_2D_POLYGON, &rendition, 4, +float_points, &color);
-        qk_call_action<Polygon_2D_Action>(r, A_DC_POLYGON, &rendition, 4, +float_points, &color);
-        qk_call_action<Polygon_2DI_Action>(r, A_2DI_POLYGON, &rendition, 4, +points, &color);
-        qk_call_action<Polygon_2DI_Action>(r, A_DCI_POLYGON, &rendition, 4, +points, &color);
+        test_support::call_record<A_2D_POLYGON>(r, &rendition, 4, +float_points, &color);
+        test_support::call_record<A_DC_POLYGON>(r, &rendition, 4, +float_points, &color);
+        test_support::call_record<A_2DI_POLYGON>(r, &rendition, 4, +points, &color);
+        test_support::call_record<A_DCI_POLYGON>(r, &rendition, 4, +points, &color);
     }
     for (const int record : {A_READ_COLOR_IMAGE, A_READ_DEPTH_IMAGE}) {
         const Action_Record& a = w.record(record);
@@ -207,14 +207,14 @@ TEST(SimpleInstall, EightBitActionsDrawIntoAKeptImageOfTheOtherFormat) {
     // row's start, the padding between rows included, up to the last column
     // of the bottom row.
     reset();
-    qk_call_action<Rendition_Only_Action>(r, A_FILL_CLIP_RECTANGLE, &rendition);
+    test_support::call_record<A_FILL_CLIP_RECTANGLE>(r, &rendition);
     std::vector<uint8_t> expected = untouched;
     std::fill_n(expected.begin(), 3 * pitch + 4, uint8_t(9));
     EXPECT_EQ(contents(), expected);
 
     // A dot in the drawing color's index.
     reset();
-    qk_call_action<Dot_Action>(r, A_DCI_DOT, &rendition, QK_DCI_Point{1, 2, 0}, static_cast<const QK_RGB32*>(nullptr));
+    test_support::call_record<A_DCI_DOT>(r, &rendition, QK_DCI_Point{1, 2, 0}, static_cast<const QK_RGB32*>(nullptr));
     expected = untouched;
     expected[at(1, 2)] = 7;
     EXPECT_EQ(contents(), expected);
@@ -224,7 +224,7 @@ TEST(SimpleInstall, EightBitActionsDrawIntoAKeptImageOfTheOtherFormat) {
     uint8_t indices[16];
     for (int i = 0; i < 16; ++i) indices[i] = uint8_t(i + 1);
     const QK_DCI_Point top_left = {0, 3, 0}, bottom_right = {3, 0, 0};
-    qk_call_action<Index8_Image_Action>(r, A_DCI_INDEX8_IMAGE, &rendition, top_left, bottom_right, 4, +indices);
+    test_support::call_record<A_DCI_INDEX8_IMAGE>(r, &rendition, top_left, bottom_right, 4, +indices);
     expected = untouched;
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) expected[at(column, row)] = uint8_t((3 - row) * 4 + column + 1);

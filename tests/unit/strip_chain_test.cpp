@@ -261,9 +261,7 @@ Picture edges_by_polylines(const Window_Kind& k, const std::vector<QK_DCI_Point>
     std::vector<QK_DCI_Point> even, odd;
     for (std::size_t i = 0; i < points.size(); ++i) (i % 2 ? odd : even).push_back(points[i]);
     for (const std::vector<QK_DCI_Point>* run : {&points, static_cast<const std::vector<QK_DCI_Point>*>(&even), static_cast<const std::vector<QK_DCI_Point>*>(&odd)})
-        if (run->size() >= 2)
-            qk_call_action<Polyline_Action>(reference.owner(), A_2DI_POLYLINE, &reference.rendition, int(run->size()),
-                                            run->data());
+        if (run->size() >= 2) reference.call<A_2DI_POLYLINE>(int(run->size()), run->data());
     return reference.coverage();
 }
 

@@ -270,13 +270,11 @@ TEST(StripDepth, SpansReadTheEdgesIntegerDepthsAsSixteenBitValues) {
                 if (path.crossing) {
                     w.clip().clip_rectangle = {0, 7, 0, 0};  // row 0 only: the point at y 1 is outside
                     if (k == "flat")
-                        qk_call_action<Polytriangle_2DI_Action>(w.owner(), A_2DI_POLYTRIANGLE, &w.rendition, 3, row);
+                        w.call<A_2DI_POLYTRIANGLE>(3, row);
                     else if (k == "colorized")
-                        qk_call_action<Colorized_2DI_Action>(w.owner(), A_2DI_COLORIZED_POLYTRIANGLE, &w.rendition, 3,
-                                                             row, colors, true);
+                        w.call<A_2DI_COLORIZED_POLYTRIANGLE>(3, row, colors, true);
                     else
-                        qk_call_action<Gouraud_2DI_Action>(w.owner(), A_2DI_GOURAUD_POLYTRIANGLE, &w.rendition, 3, row,
-                                                           colors);
+                        w.call<A_2DI_GOURAUD_POLYTRIANGLE>(3, row, colors);
                 } else if (k == "flat") {
                     w.flat(3, row);
                 } else if (k == "colorized") {

@@ -1,8 +1,9 @@
-// Which pixels a strip covers and what the opaque paths write there. Every
-// expected picture and value below is worked out by hand from the edge and
-// span rules (16.16 edges started half a pixel in, columns from the left
-// edge's integer part up to the right edge's, rows from the lowest vertex up
-// to the highest).
+// What the opaque paths of a 32-bit strip write. Every expected picture and
+// value below is worked out by hand from the edge and span rules (16.16
+// edges started half a pixel in, columns from the left edge's integer part up
+// to the right edge's, rows from the lowest vertex up to the highest). Which
+// pixels a strip covers is shared with the 8-bit buffer
+// (strip_coverage_test.cpp).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,67 +15,6 @@ namespace {
 using namespace strip_test;
 
 constexpr QK_RGB32 kRed = rgba(200, 0, 0, 255);
-
-struct Coverage_Case {
-    const char* name;
-    std::vector<QK_DCI_Point> points;
-    Picture expected;
-};
-
-TEST(StripCoverage, RowsAndSpansOfHandWorkedTriangles) {
-    const Coverage_Case cases[] = {
-        // Flat bottom: no lower part; the short edge (4.5, stepping -1) is
-        // right of the long one (0.5).
-        {"flat bottom",
-         {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}},
-         {"........", "........", "........", "........", "X.......", "XX......", "XXX.....", "XXXX...."}},
-        // Flat top: only a lower part, the short edge stepping right; row 0
-        // is empty, row 4 (the top vertex's) is never drawn.
-        {"flat top",
-         {{0, 0, 0}, {4, 4, 0}, {0, 4, 0}},
-         {"........", "........", "........", "........", "XXX.....", "XX......", "X.......", "........"}},
-        // Equal lowest y, the first vertex further right: the short edge
-        // starts left of the long one and so is the left edge.
-        {"equal low y, first point right",
-         {{4, 0, 0}, {0, 0, 0}, {2, 4, 0}},
-         {"........", "........", "........", "........", "..X.....", ".XX.....", ".XXX....", "XXXX...."}},
-        {"equal low y, first point left",
-         {{0, 0, 0}, {4, 0, 0}, {2, 4, 0}},
-         {"........", "........", "........", "........", "..X.....", ".XX.....", ".XXX....", "XXXX...."}},
-        // Both parts: long edge (1,0)-(0,6) stepping -10922/65536, short
-        // edges (1,0)-(6,3) and (6,3)-(0,6).
-        {"both parts",
-         {{1, 0, 0}, {6, 3, 0}, {0, 6, 0}},
-         {"........", "........", "XX......", "XXXX....", ".XXXXX..", ".XXX....", ".XX.....", "........"}},
-        // The same triangle in another vertex order sorts to the same edges.
-        {"both parts, rotated",
-         {{0, 6, 0}, {1, 0, 0}, {6, 3, 0}},
-         {"........", "........", "XX......", "XXXX....", ".XXXXX..", ".XXX....", ".XX.....", "........"}},
-        {"all on one row", {{0, 2, 0}, {5, 2, 0}, {7, 2, 0}}, Picture(8, "........")},
-        {"a line", {{0, 0, 0}, {2, 2, 0}, {4, 4, 0}}, Picture(8, "........")},
-    };
-    for (const Coverage_Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Strip_Window w({});
-        w.colorized(c.points, kRed);
-        EXPECT_EQ(w.coverage(), c.expected);
-    }
-}
-
-TEST(StripCoverage, RowsAndColumnsAreBufferCoordinatesUnderAWindowOrigin) {
-    Strip_Window w({.width = 8, .height = 16, .origin = {3, 5}});
-    // Lowest y 10, highest 20: buffer rows 5 to 14; columns from x - 3.
-    w.colorized({{4, 10, 0}, {9, 10, 0}, {4, 20, 0}}, kRed);
-    const Picture p = w.coverage();
-    for (int32_t row = 0; row < 16; ++row) {
-        SCOPED_TRACE(row);
-        const bool covered = row >= 5 && row <= 14;
-        EXPECT_EQ(w.pixel(1, row).r == kRed.r, covered);
-        EXPECT_FALSE(w.pixel(0, row).r == kRed.r);
-    }
-    // Row 5 spans x 4 .. 8 (columns 1 .. 5): from a left x of 4.5 to a right x of 9.5.
-    EXPECT_EQ(p[15 - 5], ".XXXXX..");
-}
 
 TEST(StripCoverage, FewerThanThreePointsDrawNothing) {
     const QK_DCI_Point points[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};

@@ -11,6 +11,7 @@
 
 #include "facade.h"
 #include "mapped8_fixture.h"
+#include "texture_fixture.h"
 #include "material.h"
 
 namespace {
@@ -53,8 +54,8 @@ struct Window : Mapped8_Window {
         const Counted_Handle<Material_Record> m = qk_make_textured_material(image, t.u_mode, t.v_mode, t.modulate);
         color().material.assign(m.get());
     }
-    void call(int record, int count, const QK_DCI_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
-              const QK_Vector* normals = nullptr) {
+    void textured(int record, int count, const QK_DCI_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
+                  const QK_Vector* normals = nullptr) {
         static const float floats[16] = {};
         if (record == A_2D_TEXTURED_POLYTRIANGLE) {
             const std::vector<QK_Point> f = to_float(std::vector<QK_DCI_Point>(p, p + count));
@@ -132,7 +133,7 @@ TEST(Textured8Front, DispatchersSendWhatTheyDoNotDrawToTheHost) {
                 w.give(t, Texels(4, rgb(255, 0, 0)));
                 c.prepare(w);
                 const int64_t live = qk::live_counted_objects();
-                w.call(record, 3, p, nullptr, q, 1, c.normals ? normals : nullptr);
+                w.textured(record, 3, p, nullptr, q, 1, c.normals ? normals : nullptr);
                 EXPECT_EQ(qk::live_counted_objects(), live);
                 if (c.host) {
                     ASSERT_EQ(host_calls().size(), 1u);
@@ -149,7 +150,7 @@ TEST(Textured8Front, DispatchersSendWhatTheyDoNotDrawToTheHost) {
     // u mode 1 is neither "nothing outside" nor "repeat".
     Window w;
     w.give(Texture{.width = 2, .height = 2, .u_mode = 1}, Texels(4, rgb(255, 0, 0)));
-    w.call(A_2DI_TEXTURED_POLYTRIANGLE, 3, p, nullptr, q);
+    w.textured(A_2DI_TEXTURED_POLYTRIANGLE, 3, p, nullptr, q);
     EXPECT_EQ(host_calls(), std::vector<std::string>{"QN_Standard_Draw_2DI_Textured_Polytriangle"});
 }
 
@@ -169,8 +170,8 @@ TEST(Textured8Front, InsideStripsAreDrawnAsTheDciRecordDrawsThem) {
             SCOPED_TRACE(testing::Message() << name_of(record) << (blending ? ", alpha test" : ""));
             Window front(blending), dci(blending);
             for (Window* w : {&front, &dci}) w->give(t, numbered(8, 8));
-            front.call(record, 4, p, colors, q, 2);
-            dci.call(A_DCI_TEXTURED_POLYTRIANGLE, 4, p, colors, q, 2);
+            front.textured(record, 4, p, colors, q, 2);
+            dci.textured(A_DCI_TEXTURED_POLYTRIANGLE, 4, p, colors, q, 2);
             EXPECT_TRUE(host_calls().empty());
             int drawn = 0;
             for (int y = 0; y < 10; ++y)
@@ -213,7 +214,7 @@ TEST(Textured8Front, CrossingTrianglesCarryTheWholeTrianglesValues) {
                 Window w(alpha_test);
                 w.give(t, numbered(8, 1));
                 w.clip().clip_rectangle = {0, 2, 0, 9};
-                w.call(record, 3, kTriangle, colors, q);
+                w.textured(record, 3, kTriangle, colors, q);
                 EXPECT_TRUE(host_calls().empty());
                 for (int row = 0; row < 5; ++row)
                     for (int column = 0; column < 5; ++column) {
@@ -232,20 +233,13 @@ TEST(Textured8Front, CrossingTrianglesCarryTheWholeTrianglesValues) {
 // ends: "nothing outside" leaves pixel and depth, "repeat" wraps; v = 0 is
 // the image's bottom row, the last in memory.
 TEST(Textured8Front, CrossingTrianglesSkipOrWrapOutsideTexels) {
-    struct Case {
-        const char* name;
-        int32_t u_mode, v_mode;
-        float u, v;
-        bool drawn;
-        int32_t column, memory_row;  // the texel drawn
-    };
-    const Case cases[] = {
+    const texture_test::Outside_Case cases[] = {
         {"u -1, nothing outside", 0, 2, -1, 1, false, 0, 0}, {"u 8, nothing outside", 0, 2, 8, 1, false, 0, 0},
         {"u -1 repeats", 2, 0, -1, 1, true, 7, 2},           {"u 8 repeats", 2, 0, 8, 1, true, 0, 2},
         {"v 0 is the bottom row", 0, 0, 3, 0, true, 3, 3},
     };
     const QK_DCI_Point p[3] = {{-3, 0, 0}, {4, 0, 102}, {2, 4, 101}};
-    for (const Case& c : cases) {
+    for (const texture_test::Outside_Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Texture t{.width = 8, .height = 4, .u_mode = c.u_mode, .v_mode = c.v_mode};
         const QK_Parameter q = at_texel(c.u, c.v, t);
@@ -253,7 +247,7 @@ TEST(Textured8Front, CrossingTrianglesSkipOrWrapOutsideTexels) {
         Window w;
         w.give(t, numbered(8, 4));
         w.clip().clip_rectangle = {0, 9, 0, 9};
-        w.call(A_2DI_TEXTURED_POLYTRIANGLE, 3, p, nullptr, qs);
+        w.textured(A_2DI_TEXTURED_POLYTRIANGLE, 3, p, nullptr, qs);
         EXPECT_TRUE(host_calls().empty());
         for (const auto& [column, row] : {std::pair{0, 0}, {1, 1}, {2, 3}}) {
             SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
@@ -281,9 +275,8 @@ TEST(Textured8Front, TheDoublePrecisionRecordDrawsThroughRecord22) {
         w->fill_depth(kFarDepth);
     }
     qk::clear_call_log();
-    qk_call_action<Textured_3D_Action>(tiled.owner(), A_3D_TEXTURED_POLYTRIANGLE, &tiled.rendition, 3, d, nullptr, q,
-                                       1, nullptr, nullptr);
-    direct.call(A_2DI_TEXTURED_POLYTRIANGLE, 3, kTriangle, nullptr, q);
+    tiled.call<A_3D_TEXTURED_POLYTRIANGLE>(3, d, nullptr, q, 1, nullptr, nullptr);
+    direct.textured(A_2DI_TEXTURED_POLYTRIANGLE, 3, kTriangle, nullptr, q);
     EXPECT_TRUE(host_calls().empty());
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) {

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "facade.h"
-#include "mapped8_fixture.h"
-#include "material.h"
+#include "texture_fixture.h"
 #include "triangles/mapped8/textured_strips.h"
 #include "triangles/mapped8/textured_walk.h"
 
@@ -19,97 +17,10 @@ namespace {
 
 using namespace mapped8_test;
 
-// Texels in memory order (top row first), width texels a row.
-using Texels = std::vector<QK_RGB32>;
+using namespace texture_test;
+using namespace texture_test::mapped8;
+using Window = Textured8_Window;
 
-Texels uniform(int32_t width, int32_t height, QK_RGB32 texel) { return Texels(std::size_t(width * height), texel); }
-
-// Texel (column, memory row) of a numbered image: red climbs with the
-// column, green with the memory row, so that neighbours dither apart.
-QK_RGB32 numbered_texel(int32_t column, int32_t memory_row) {
-    return rgb(uint8_t(255 - 30 * column), uint8_t(40 + 70 * memory_row), 90, uint8_t(column == 0 ? 0 : 200));
-}
-Texels numbered(int32_t width, int32_t height) {
-    Texels t;
-    for (int32_t row = 0; row < height; ++row)
-        for (int32_t column = 0; column < width; ++column) t.push_back(numbered_texel(column, row));
-    return t;
-}
-
-struct Texture_Spec {
-    int32_t width = 8, height = 8;
-    Texels texels;
-    int32_t u_mode = 2, v_mode = 2;
-    bool modulate = false;
-    bool host_only = false;
-    enum { Textured, No_Material, Untextured_Material } material = Textured;
-};
-
-// An 8-bit window with 16-bit depth; with alpha blending on, establish
-// installs the alpha-test entries.
-struct Window : Mapped8_Window {
-    explicit Window(bool blending = false, Mapped8_Setup s = {.width = 10, .height = 10, .depth_bits = 16})
-        : Mapped8_Window(s) {
-        if (blending) {
-            w.establish(s.color_system, s.depth_bits, true);
-            fill(kUntouched);
-            fill_depth(kFarDepth);
-            qk::clear_call_log();
-        }
-    }
-    void give(const Texture_Spec& t) {
-        if (t.material == Texture_Spec::No_Material) return color().material.release();
-        if (t.material == Texture_Spec::Untextured_Material) return color().material.assign(QK_Basic_Material().get());
-        const QK_Shared_Image image =
-            qk_make_texel_image(t.width, t.height, t.texels.empty() ? nullptr : t.texels.data());
-        const Counted_Handle<Material_Record> m = qk_make_textured_material(image, t.u_mode, t.v_mode, t.modulate);
-        m->texture->host_only = t.host_only ? 1 : 0;
-        color().material.assign(m.get());
-    }
-    void dci(int count, const QK_DCI_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
-             const QK_Vector* normals = nullptr) {
-        static const float floats[16] = {};
-        qk_call_action<Textured_2DI_Action>(owner(), A_DCI_TEXTURED_POLYTRIANGLE, &rendition, count, p, c, q, width,
-                                            floats, normals);
-    }
-    void dc(int count, const QK_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
-            const QK_Vector* normals = nullptr) {
-        static const float floats[16] = {};
-        qk_call_action<Textured_2D_Action>(owner(), A_DC_TEXTURED_POLYTRIANGLE, &rendition, count, p, c, q, width,
-                                           floats, normals);
-    }
-};
-
-// The parameters that put a vertex at texel (u, v) of a width x height image.
-QK_Parameter at_texel(float u, float v, const Texture_Spec& t) {
-    return QK_Parameter{{u / float(t.width), v / float(t.height), 0.0f}};
-}
-
-std::vector<std::string> host_calls() {
-    std::vector<std::string> names;
-    for (const qk::Logged_Call& c : qk::call_log()) names.push_back(c.function);
-    return names;
-}
-
-// --- the textured pixel, modelled ------------------------------------------------------------
-// A channel's 8.8 cube coordinate V is 256 c s + 128 for a vertex byte c; the
-// level of a texel byte x is (((x V) >> 8) + t) >> 16 with the pixel's
-// threshold t; a replace strip draws as if every vertex were white.
-
-using Coordinates = std::array<int64_t, 3>;  // red, green, blue
-
-constexpr int64_t vertex_value(uint8_t c) { return int64_t(c) * kScale * 256 + 128; }
-constexpr Coordinates of_color(QK_RGB32 c) { return {vertex_value(c.r), vertex_value(c.g), vertex_value(c.b)}; }
-constexpr Coordinates kWhite = of_color(rgb(255, 255, 255));
-
-uint8_t textured_index(QK_RGB32 texel, const Coordinates& v, uint16_t t) {
-    auto level = [t](uint8_t x, int64_t value) { return int32_t((((int64_t(x) * value) >> 8) + t) >> 16); };
-    return cube_at(level(texel.r, v[0]), level(texel.g, v[1]), level(texel.b, v[2]));
-}
-
-// Rows 0 to 3 of (0,0) (4,0) (2,4): columns 0-3, 1-3, 1-2 and 2. Row 2 is a
-// span of width 2, row 3 of width 1.
-const QK_DCI_Point kTriangle[3] = {{0, 0, 0}, {4, 0, 102}, {2, 4, 101}};
 constexpr bool in_triangle(int column, int row) {
     constexpr int first[4] = {0, 1, 1, 2}, last[4] = {3, 3, 2, 2};
     return row >= 0 && row < 4 && column >= first[row] && column <= last[row];
@@ -185,8 +96,8 @@ TEST(Textured8Pixels, UniformTexelTimesUniformColor) {
         const QK_Parameter q[3] = {at_texel(1, 1, t), at_texel(1, 1, t), at_texel(1, 1, t)};
         const QK_RGB32 colors[3] = {c.vertex, c.vertex, c.vertex};
         Window w;
-        w.give(t);
-        w.dci(3, kTriangle, colors, q);
+        give_texture(w, t);
+        dci(w, 3, kTriangle, colors, q);
         EXPECT_TRUE(host_calls().empty());
         const Coordinates v = c.modulate ? of_color(c.vertex) : kWhite;
         for (int row = 0; row < 5; ++row)
@@ -212,8 +123,8 @@ TEST(Textured8Pixels, WhiteTexelLevelsFollowTheThreshold) {
         const QK_RGB32 white[3] = {rgb(255, 255, 255), rgb(255, 255, 255), rgb(255, 255, 255)};
         const QK_DCI_Point p[3] = {{0, 0, 9}, {8, 0, 9}, {0, 8, 9}};
         Window w;
-        w.give(t);
-        w.dci(3, p, white, q);
+        give_texture(w, t);
+        dci(w, 3, p, white, q);
         int low = 0;
         for (int row = 0; row < 8; ++row)
             for (int column = 0; column + row < 8; ++column) {
@@ -234,8 +145,8 @@ TEST(Textured8Pixels, ColorsStepAlongSpans) {
     const QK_Parameter q[3] = {at_texel(1, 1, t), at_texel(1, 1, t), at_texel(1, 1, t)};
     const QK_RGB32 colors[3] = {rgb(0, 0, 0), rgb(255, 0, 0), rgb(0, 0, 0)};
     Window w;
-    w.give(t);
-    w.dci(3, kTriangle, colors, q);
+    give_texture(w, t);
+    dci(w, 3, kTriangle, colors, q);
     const int64_t red[4] = {128, 128 + 81600, 128 + 2 * 81600, 128 + 3 * 81600};
     for (int column = 0; column < 4; ++column) {
         SCOPED_TRACE(column);
@@ -252,8 +163,8 @@ TEST(Textured8Pixels, DitherFollowsTheBufferRowAndTheByteAddress) {
     const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(255, 255, 255))};
     const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
     const QK_DCI_Point p[3] = {{5, 3, 9}, {13, 3, 9}, {5, 11, 9}};
-    w.give(t);
-    w.dci(3, p, nullptr, q);
+    give_texture(w, t);
+    dci(w, 3, p, nullptr, q);
     int apart = 0;
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column + row < 8; ++column) {
@@ -265,136 +176,7 @@ TEST(Textured8Pixels, DitherFollowsTheBufferRowAndTheByteAddress) {
     EXPECT_GT(apart, 0) << "the case cannot tell the address from the column";
 }
 
-// --- addressing ----------------------------------------------------------------------------
-
-// With u = x and v = y at the corners of (0,0) (8,0) (0,8) every pixel (x, y)
-// reads texel u = x, v = y, v counting rows from the image's bottom.
-TEST(Textured8Addressing, TexelsMapOntoTheTriangleBottomRowFirst) {
-    const Texture_Spec t{.texels = numbered(8, 8)};
-    const QK_DCI_Point p[3] = {{0, 0, 40}, {8, 0, 40}, {0, 8, 40}};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(8, 0, t), at_texel(0, 8, t)};
-    Window w;
-    w.give(t);
-    w.dci(3, p, nullptr, q);
-    EXPECT_TRUE(host_calls().empty());
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) {
-            SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
-            const bool inside = x + y < 8;
-            EXPECT_EQ(w.pixel(x, y), inside ? textured_index(numbered_texel(x, 7 - y), kWhite, w.threshold_at(x, y))
-                                            : kUntouched);
-            EXPECT_EQ(w.depth(x, y), inside ? 40 : kFarDepth);
-        }
-}
-
-// u runs 0 -> 8 along the bottom and back to 0 at the apex. Every span, solid
-// or patterned, one pixel wide or more, re-derives its values from the
-// edges' integer parts: the width-2 row's second pixel has depth 77 either
-// way.
-TEST(Textured8Addressing, EverySpanReDerivesItsValues) {
-    const Texture_Spec t{.width = 8, .height = 1, .texels = numbered(8, 1)};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(8, 0, t), at_texel(0, 0, t)};
-    const int u_of[4][4] = {{0, 2, 4, 6}, {-1, 0, 2, 4}, {-1, 0, 2, -1}, {-1, -1, 0, -1}};
-    const int depth_of[4][4] = {{0, 26, 51, 77}, {-1, 25, 51, 76}, {-1, 51, 77, -1}, {-1, -1, 76, -1}};
-    for (bool patterned : {false, true}) {
-        SCOPED_TRACE(patterned);
-        Window w;
-        w.give(t);
-        if (patterned) {
-            w.face().face_pattern = 0;                   // all background: every bit set ...
-            w.mode().pattern_flags = QK_PATTERN_INVERT;  // ... read complemented, so every pixel is textured
-        }
-        w.dci(3, kTriangle, nullptr, q);
-        for (int row = 0; row < 4; ++row)
-            for (int column = 0; column < 4; ++column) {
-                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
-                if (u_of[row][column] < 0) {
-                    EXPECT_EQ(w.pixel(column, row), kUntouched);
-                    continue;
-                }
-                EXPECT_EQ(w.pixel(column, row),
-                          textured_index(numbered_texel(u_of[row][column], 0), kWhite, w.threshold_at(column, row)));
-                EXPECT_EQ(w.depth(column, row), depth_of[row][column]);
-            }
-    }
-}
-
-// One texel coordinate held over the whole triangle, at or just past the
-// image's ends: mode 0 draws nothing there and keeps the depth, mode 2 wraps.
-TEST(Textured8Addressing, OutsideCoordinatesAreSkippedOrWrapped) {
-    struct Case {
-        const char* name;
-        int32_t u_mode, v_mode;
-        float u, v;
-        bool drawn;
-        int32_t column, memory_row;  // the texel drawn
-    };
-    // An 8 x 4 image: v = 0 is memory row 3, v = 3 memory row 0.
-    const Case cases[] = {
-        {"u -1 mode 0", 0, 2, -1, 1, false, 0, 0}, {"u 8 mode 0", 0, 2, 8, 1, false, 0, 0},
-        {"u -1 mode 2", 2, 0, -1, 1, true, 7, 2},  {"u 8 mode 2", 2, 0, 8, 1, true, 0, 2},
-        {"u 7 mode 0", 0, 0, 7, 0, true, 7, 3},    {"v 4 mode 0", 2, 0, 1, 4, false, 0, 0},
-        {"v -1 mode 0", 2, 0, 1, -1, false, 0, 0}, {"v 4 mode 2", 0, 2, 1, 4, true, 1, 3},
-        {"v 3 mode 0", 0, 0, 1, 3, true, 1, 0},    {"v -1 mode 2", 0, 2, 1, -1, true, 1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Texture_Spec t{.width = 8, .height = 4, .texels = numbered(8, 4), .u_mode = c.u_mode, .v_mode = c.v_mode};
-        const QK_Parameter q = at_texel(c.u, c.v, t);
-        const QK_Parameter qs[3] = {q, q, q};
-        Window w;
-        w.give(t);
-        w.dci(3, kTriangle, nullptr, qs);
-        EXPECT_TRUE(host_calls().empty());
-        for (const auto& [column, row] : {std::pair{1, 1}, {2, 3}}) {
-            const uint8_t expected = c.drawn ? textured_index(numbered_texel(c.column, c.memory_row), kWhite,
-                                                              w.threshold_at(column, row))
-                                             : kUntouched;
-            EXPECT_EQ(w.pixel(column, row), expected);
-        }
-        EXPECT_EQ(w.depth(1, 1), c.drawn ? 25 : kFarDepth);
-    }
-}
-
-// Parameters of point k start at parameters + k x width; only the first
-// entry's two values are read.
-TEST(Textured8Addressing, ParameterWidthStridesThePoints) {
-    const Texture_Spec t{.width = 8, .height = 1, .texels = numbered(8, 1)};
-    const QK_Parameter junk{{0.5f, 0.5f, 0.5f}};
-    const QK_Parameter q[9] = {at_texel(0, 0, t), junk, junk, at_texel(8, 0, t), junk, junk, at_texel(0, 0, t),
-                               junk, junk};
-    Window w;
-    w.give(t);
-    w.dci(3, kTriangle, nullptr, q, 3);
-    const int u_of_row0[4] = {0, 2, 4, 6};
-    for (int column = 0; column < 4; ++column)
-        EXPECT_EQ(w.pixel(column, 0), textured_index(numbered_texel(u_of_row0[column], 0), kWhite,
-                                                     w.threshold_at(column, 0)));
-}
-
 // --- depth and the alpha test ---------------------------------------------------------------
-
-TEST(Textured8Depth, NearerPixelsWinAndFaceOffsetApplies) {
-    const QK_RGB32 texel = rgb(255, 0, 0);
-    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, texel)};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
-    const QK_DCI_Point p[3] = {{0, 0, 100}, {4, 0, 100}, {2, 4, 100}};
-    struct Case {
-        uint16_t stored;
-        int32_t offset;
-        bool drawn;
-    };
-    for (const Case& c : {Case{100, 0, true}, Case{99, 0, false}, Case{110, 10, true}, Case{109, 10, false}}) {
-        SCOPED_TRACE(testing::Message() << "stored " << c.stored << " offset " << c.offset);
-        Window w;
-        w.give(t);
-        w.fill_depth(c.stored);
-        w.face().depth_offset = c.offset;
-        w.dci(3, p, nullptr, q);
-        EXPECT_EQ(w.pixel(1, 1), c.drawn ? textured_index(texel, kWhite, w.threshold_at(1, 1)) : kUntouched);
-        EXPECT_EQ(w.depth(1, 1), c.stored);  // a pixel at the stored depth passes
-    }
-}
 
 // With alpha blending on, a texel of alpha 0 leaves pixel and depth alone,
 // in both workers; any other alpha draws the full index. With blending off
@@ -411,8 +193,8 @@ TEST(Textured8AlphaTest, OnlyAlphaZeroIsSkipped) {
                 const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
                 const QK_RGB32 colors[3] = {vertex, vertex, vertex};
                 Window w(blending);
-                w.give(t);
-                w.dci(3, kTriangle, colors, q);
+                give_texture(w, t);
+                dci(w, 3, kTriangle, colors, q);
                 EXPECT_TRUE(host_calls().empty());
                 const bool drawn = !blending || alpha != 0;
                 const Coordinates v = modulate ? of_color(vertex) : kWhite;
@@ -446,12 +228,12 @@ TEST(Textured8Pattern, BackgroundIsStoredWithoutTheTexture) {
         const QK_Parameter q = at_texel(c.u, 1, t);
         const QK_Parameter qs[3] = {q, q, q};
         Window w(true);
-        w.give(t);
+        give_texture(w, t);
         w.face().face_pattern = 74;
         w.face().user_pattern = &user;
         w.mode().pattern_flags = QK_PATTERN_FILL_BACKGROUND;
         w.color().pattern_background_index = kBackground;
-        w.dci(3, kTriangle, nullptr, qs);
+        dci(w, 3, kTriangle, nullptr, qs);
         EXPECT_TRUE(host_calls().empty());
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < 4; ++column) {
@@ -466,23 +248,6 @@ TEST(Textured8Pattern, BackgroundIsStoredWithoutTheTexture) {
                 EXPECT_EQ(w.depth(column, row) == kFarDepth, !drawn);
             }
     }
-}
-
-// Without the background flag a set bit leaves the pixel and its depth.
-TEST(Textured8Pattern, WithoutBackgroundSetBitsAreLeftAlone) {
-    static const uint8_t bits[1] = {0x02};
-    static const User_Pattern user{bits, 2, 1, 1};
-    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(0, 0, 0))};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
-    Window w;
-    w.give(t);
-    w.face().face_pattern = 74;
-    w.face().user_pattern = &user;
-    w.dci(3, kTriangle, nullptr, q);
-    EXPECT_EQ(w.picture({{'T', cube_at(0, 0, 0)}}),
-              (Picture{"..........", "..........", "..........", "..........", "..........", "..........",
-                       "..T.......", "..T.......", "..T.......", "T.T......."}));
-    EXPECT_EQ(w.depth(1, 0), kFarDepth);
 }
 
 // --- dispatch -------------------------------------------------------------------------------
@@ -535,14 +300,14 @@ void run_dispatch(const Dispatch_Case& c, bool dc_form, bool blending) {
     Window w(blending);
     Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, kTexel), .modulate = true};
     if (c.prepare) c.prepare(w, t);
-    w.give(t);
+    give_texture(w, t);
     const QK_Parameter q[8] = {};
     const QK_RGB32* cs = c.colors ? colors : nullptr;
     const QK_Vector* ns = c.normals ? normals : nullptr;
     const QK_Parameter* qs = c.parameters ? q : nullptr;
     const int64_t live = qk::live_counted_objects();
-    if (dc_form) w.dc(c.count, fp.data(), cs, qs, c.parameter_width, ns);
-    else w.dci(c.count, p, cs, qs, c.parameter_width, ns);
+    if (dc_form) dc(w, c.count, fp.data(), cs, qs, c.parameter_width, ns);
+    else dci(w, c.count, p, cs, qs, c.parameter_width, ns);
     EXPECT_EQ(qk::live_counted_objects(), live) << "a reference was kept";
 
     const std::string host =
@@ -634,11 +399,11 @@ TEST(Textured8Lit, UnitLightingDrawsAsTheUnlitWorkers) {
         Texture_Spec t = base;
         t.modulate = modulate;
         Window lit, unlit;
-        lit.give(t);
-        unlit.give(t);
+        give_texture(lit, t);
+        give_texture(unlit, t);
         lit.color().lighting = &unit;
-        lit.dci(4, p, colors, q, 1, normals);
-        unlit.dci(4, p, colors, q);
+        dci(lit, 4, p, colors, q, 1, normals);
+        dci(unlit, 4, p, colors, q);
         EXPECT_TRUE(host_calls().empty());
         int drawn = 0;
         for (int y = 0; y < 10; ++y)
@@ -683,12 +448,12 @@ TEST(Textured8Lit, LevelsAreClampedAndTheHighlightIsAdditive) {
         const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, c.texel)};
         const QK_Parameter q[4] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
         Window w;
-        w.give(t);
+        give_texture(w, t);
         w.color().lighting = &light;
         const QK_RGB32 color_before = w.color().color;
         const Counted_Object* material_before = w.color().material.get();
         const int64_t live = qk::live_counted_objects();
-        w.dci(4, p, nullptr, q, 1, normals);
+        dci(w, 4, p, nullptr, q, 1, normals);
         EXPECT_EQ(qk::live_counted_objects(), live);
         EXPECT_TRUE(host_calls().empty());
         // The caller's rendition is not written.
@@ -717,7 +482,7 @@ TEST(Textured8Dispatch, MissingBuffersDrawNothing) {
     for (const char* buffers : {"no depth", "32-bit color"}) {
         SCOPED_TRACE(buffers);
         Window w(false, {.width = 10, .height = 10, .depth_bits = 16});
-        w.give(t);
+        give_texture(w, t);
         if (std::string(buffers) == "no depth") w.renderer().Depth_Buffer.release();
         else w.renderer().Color_Buffer->format = QK_IMAGE_RGB32;
         const QK_Owner o = w.owner();
@@ -741,43 +506,9 @@ TEST(Textured8Dispatch, RecordsNeedADepthBuffer) {
     Window w(false, {.width = 10, .height = 10, .depth_bits = 0});
     const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgb(255, 255, 255))};
     const QK_Parameter q[3] = {};
-    w.give(t);
-    w.dci(3, kTriangle, nullptr, q);
+    give_texture(w, t);
+    dci(w, 3, kTriangle, nullptr, q);
     EXPECT_EQ(host_calls(), std::vector<std::string>{"QN_Standard_Draw_DCI_Textured_Polytriangle"});
-}
-
-// A DC strip is the DCI strip of its rounded points, z included, past the 64
-// points a strip keeps on the stack too.
-TEST(Textured8Dispatch, DCStripsDrawTheirRoundedPoints) {
-    for (int count : {3, 64, 65}) {
-        SCOPED_TRACE(count);
-        std::vector<QK_DCI_Point> p;
-        std::vector<QK_Point> fp;
-        std::vector<QK_Parameter> q;
-        const Texture_Spec t{.width = 8, .height = 8, .texels = numbered(8, 8)};
-        for (int k = 0; k < count; ++k) {
-            // A zig-zag strip over the bottom rows, z rising along it.
-            const int32_t x = std::min(k, 9), y = (k % 2) * 5;
-            p.push_back({x, y, 100 + k});
-            fp.push_back({float(x) + (k % 3 == 0 ? 0.4f : -0.4f), float(y) - 0.3f, float(100 + k) + 0.45f});
-            q.push_back(at_texel(float(k % 8), float(y), t));
-        }
-        Window a, b;
-        a.give(t);
-        b.give(t);
-        a.dci(count, p.data(), nullptr, q.data());
-        b.dc(count, fp.data(), nullptr, q.data());
-        EXPECT_TRUE(host_calls().empty());
-        int drawn = 0;
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) {
-                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
-                EXPECT_EQ(b.pixel(x, y), a.pixel(x, y));
-                EXPECT_EQ(b.depth(x, y), a.depth(x, y));
-                drawn += a.pixel(x, y) != kUntouched;
-            }
-        EXPECT_GT(drawn, 3);
-    }
 }
 
 }  // namespace

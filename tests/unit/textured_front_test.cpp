@@ -44,8 +44,7 @@ void call(Strip_Window& w, int record, int count, const QK_DCI_Point* p, const Q
     qk_call_action<Textured_2DI_Action>(w.owner(), record, &w.rendition, count, p, c, q, width, nullptr, normals);
 }
 void call_2d(Strip_Window& w, int count, const QK_Point* p, const QK_RGB32* c, const QK_Parameter* q) {
-    qk_call_action<Textured_2D_Action>(w.owner(), A_2D_TEXTURED_POLYTRIANGLE, &w.rendition, count, p, c, q, 1,
-                                       nullptr, nullptr);
+    w.call<A_2D_TEXTURED_POLYTRIANGLE>(count, p, c, q, 1, nullptr, nullptr);
 }
 
 std::vector<std::string> host_calls() {
@@ -251,8 +250,7 @@ TEST(TexturedFront, DispatchersSendWhatTheyDoNotDrawToTheHost) {
             const std::vector<QK_Point> fp = to_float({{0, 0, 5}, {4, 0, 5}, {2, 4, 5}});
             const QK_DCI_Point p[3] = {{0, 0, 5}, {4, 0, 5}, {2, 4, 5}};
             if (two_d)
-                qk_call_action<Textured_2D_Action>(w.owner(), A_2D_TEXTURED_POLYTRIANGLE, &w.rendition, 3, fp.data(),
-                                                   nullptr, q, 1, nullptr, c.normals ? normals : nullptr);
+                w.call<A_2D_TEXTURED_POLYTRIANGLE>(3, fp.data(), nullptr, q, 1, nullptr, c.normals ? normals : nullptr);
             else call(w, A_2DI_TEXTURED_POLYTRIANGLE, 3, p, nullptr, q, 1, c.normals ? normals : nullptr);
             EXPECT_EQ(qk::live_counted_objects(), live);
             if (c.expect) {

@@ -3,205 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "facade.h"
-#include "material.h"
 #include "strip_fixture.h"
+#include "texture_fixture.h"
 #include "triangles/rgb32/textured_strips.h"
 
 namespace {
 
 using namespace strip_test;
 
-// Texels in memory order (top row first), width texels a row.
-using Texels = std::vector<QK_RGB32>;
-
-// Texel (column, memory row) of a numbered image: blue the column, green the
-// memory row; the alpha byte is 0 in column 0 so that an opaque path shows
-// it stores the alpha it reads.
-Texels numbered(int32_t width, int32_t height) {
-    Texels t;
-    for (int32_t row = 0; row < height; ++row)
-        for (int32_t column = 0; column < width; ++column)
-            t.push_back(QK_RGB32{uint8_t(10 + column), uint8_t(20 + row), 0x40, uint8_t(column == 0 ? 0 : 0x90)});
-    return t;
-}
-QK_RGB32 numbered_texel(int32_t column, int32_t memory_row) {
-    return QK_RGB32{uint8_t(10 + column), uint8_t(20 + memory_row), 0x40, uint8_t(column == 0 ? 0 : 0x90)};
-}
-// The blend of a partly transparent source over a pixel, made opaque.
-QK_RGB32 over(QK_RGB32 s, QK_RGB32 d) {
-    auto mix = [&](uint8_t a, uint8_t b) { return uint8_t((a * s.a + b * (255 - s.a)) / 255); };
-    return QK_RGB32{mix(s.b, d.b), mix(s.g, d.g), mix(s.r, d.r), 255};
-}
-Texels uniform(int32_t width, int32_t height, QK_RGB32 texel) { return Texels(std::size_t(width * height), texel); }
-
-struct Texture_Spec {
-    int32_t width = 8, height = 8;
-    Texels texels;
-    int32_t u_mode = 2, v_mode = 2;
-    bool modulate = false;
-    bool host_only = false;
-    enum { Textured, No_Material, Untextured_Material } material = Textured;
-};
-
-void give_texture(Strip_Window& w, const Texture_Spec& t) {
-    if (t.material == Texture_Spec::No_Material) return w.color().material.release();
-    if (t.material == Texture_Spec::Untextured_Material) return w.color().material.assign(QK_Basic_Material().get());
-    const QK_Shared_Image image = qk_make_texel_image(t.width, t.height, t.texels.empty() ? nullptr : t.texels.data());
-    const Counted_Handle<Material_Record> m = qk_make_textured_material(image, t.u_mode, t.v_mode, t.modulate);
-    m->texture->host_only = t.host_only ? 1 : 0;
-    w.color().material.assign(m.get());
-}
-
-// The parameters that put a vertex at texel (u, v) of a width x height image.
-QK_Parameter at_texel(float u, float v, const Texture_Spec& t) {
-    return QK_Parameter{{u / float(t.width), v / float(t.height), 0.0f}};
-}
-
-void dci(Strip_Window& w, int count, const QK_DCI_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
-         const QK_Vector* normals = nullptr) {
-    static const float floats[16] = {};
-    qk_call_action<Textured_2DI_Action>(w.owner(), A_DCI_TEXTURED_POLYTRIANGLE, &w.rendition, count, p, c, q, width,
-                                        floats, normals);
-}
-void dc(Strip_Window& w, int count, const QK_Point* p, const QK_RGB32* c, const QK_Parameter* q, int width = 1,
-        const QK_Vector* normals = nullptr) {
-    static const float floats[16] = {};
-    qk_call_action<Textured_2D_Action>(w.owner(), A_DC_TEXTURED_POLYTRIANGLE, &w.rendition, count, p, c, q, width,
-                                       floats, normals);
-}
-
-const std::vector<std::string> host_calls() {
-    std::vector<std::string> names;
-    for (const qk::Logged_Call& c : qk::call_log()) names.push_back(c.function);
-    return names;
-}
-
-// Rows 0 to 3 of (0,0) (4,0) (2,4): columns 0-3, 1-3, 1-2 and 2. Row 2 is a
-// span of width 2, row 3 of width 1.
-const QK_DCI_Point kTriangle[3] = {{0, 0, 0}, {4, 0, 102}, {2, 4, 101}};
-
-// --- addressing -----------------------------------------------------------------------------
-
-// With u = x and v = y at the corners of (0,0) (8,0) (0,8) every pixel (x, y)
-// reads texel u = x, v = y exactly, v counting rows from the image's bottom.
-// The rows narrow from 8 pixels to 1, so the width-two and width-one forms are
-// covered too.
-TEST(TexturedAddressing, TexelsMapOntoTheTriangleBottomRowFirst) {
-    const Texture_Spec t{.texels = numbered(8, 8)};
-    const QK_DCI_Point p[3] = {{0, 0, 40}, {8, 0, 40}, {0, 8, 40}};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(8, 0, t), at_texel(0, 8, t)};
-    for (bool blending : {false, true}) {
-        SCOPED_TRACE(blending);
-        Strip_Window w({.width = 10, .height = 10, .depth_bits = 16, .blending = blending});
-        give_texture(w, t);
-        dci(w, 3, p, nullptr, q);
-        EXPECT_TRUE(host_calls().empty());
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) {
-                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
-                if (x + y < 8) {
-                    const QK_RGB32 texel = numbered_texel(x, 7 - y);
-                    if (blending) {
-                        // Blended by the texel's own alpha, or left alone at alpha 0.
-                        if (x == 0) EXPECT_RGBA(w.pixel(x, y), kUntouched);
-                        else EXPECT_RGBA(w.pixel(x, y), over(texel, kUntouched));
-                    } else {
-                        EXPECT_RGBA(w.pixel(x, y), texel);  // alpha byte 0 of column 0 included
-                    }
-                    EXPECT_EQ(w.depth(x, y), (blending && x == 0) ? kFarDepth : 40);
-                } else {
-                    EXPECT_RGBA(w.pixel(x, y), kUntouched);
-                    EXPECT_EQ(w.depth(x, y), kFarDepth);
-                }
-            }
-    }
-}
-
-// u runs 0 -> 8 along the bottom and back to 0 at the apex; the texel column
-// of each pixel is its u. Solid rows of width 2 and 1 take the edges' own
-// values; the patterned ones re-derive them, which changes the depth of the
-// width-2 row's second pixel but not its u here.
-TEST(TexturedAddressing, SpansInterpolateUAndDepth) {
-    const Texture_Spec t{.width = 8, .height = 1, .texels = numbered(8, 1)};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(8, 0, t), at_texel(0, 0, t)};
-    const int u_of[4][4] = {{0, 2, 4, 6}, {-1, 0, 2, 4}, {-1, 0, 2, -1}, {-1, -1, 0, -1}};
-    const int depth_of[4][4] = {{0, 26, 51, 77}, {-1, 25, 51, 76}, {-1, 51, 76, -1}, {-1, -1, 76, -1}};
-    for (bool patterned : {false, true}) {
-        SCOPED_TRACE(patterned);
-        Strip_Window w({.depth_bits = 16});
-        give_texture(w, t);
-        if (patterned) {
-            w.face().face_pattern = 0;  // all background: every bit set ...
-            w.mode().pattern_flags = QK_PATTERN_INVERT;  // ... read complemented, so every pixel is textured
-        }
-        dci(w, 3, kTriangle, nullptr, q);
-        for (int row = 0; row < 4; ++row)
-            for (int column = 0; column < 4; ++column) {
-                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
-                if (u_of[row][column] < 0) {
-                    EXPECT_RGBA(w.pixel(column, row), kUntouched);
-                    continue;
-                }
-                EXPECT_RGBA(w.pixel(column, row), numbered_texel(u_of[row][column], 0));
-                const int d = (patterned && row == 2 && column == 2) ? 77 : depth_of[row][column];
-                EXPECT_EQ(w.depth(column, row), d);
-            }
-    }
-}
-
-// One texel coordinate held over the whole triangle, at or just past the
-// image's ends: mode 0 draws nothing there and keeps the depth, mode 2 wraps.
-TEST(TexturedAddressing, OutsideCoordinatesAreSkippedOrWrapped) {
-    struct Case {
-        const char* name;
-        int32_t u_mode, v_mode;
-        float u, v;
-        bool drawn;
-        int32_t column, memory_row;  // the texel drawn
-    };
-    // An 8 x 4 image: v = 0 is memory row 3, v = 3 memory row 0.
-    const Case cases[] = {
-        {"u -1 mode 0", 0, 2, -1, 1, false, 0, 0},  {"u 8 mode 0", 0, 2, 8, 1, false, 0, 0},
-        {"u -1 mode 2", 2, 0, -1, 1, true, 7, 2},   {"u 8 mode 2", 2, 0, 8, 1, true, 0, 2},
-        {"u 7 mode 0", 0, 0, 7, 0, true, 7, 3},     {"v 4 mode 0", 2, 0, 1, 4, false, 0, 0},
-        {"v -1 mode 0", 2, 0, 1, -1, false, 0, 0},  {"v 4 mode 2", 0, 2, 1, 4, true, 1, 3},
-        {"v 3 mode 0", 0, 0, 1, 3, true, 1, 0},     {"v -1 mode 2", 0, 2, 1, -1, true, 1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Texture_Spec t{.width = 8, .height = 4, .texels = numbered(8, 4), .u_mode = c.u_mode, .v_mode = c.v_mode};
-        const QK_Parameter q = at_texel(c.u, c.v, t);
-        const QK_Parameter qs[3] = {q, q, q};
-        Strip_Window w({.depth_bits = 16});
-        give_texture(w, t);
-        dci(w, 3, kTriangle, nullptr, qs);
-        EXPECT_TRUE(host_calls().empty());
-        const QK_RGB32 expected = c.drawn ? numbered_texel(c.column, c.memory_row) : kUntouched;
-        EXPECT_RGBA(w.pixel(1, 1), expected);
-        EXPECT_RGBA(w.pixel(2, 3), expected);
-        EXPECT_EQ(w.depth(1, 1), c.drawn ? 25 : kFarDepth);
-    }
-}
-
-// Parameters of point k start at parameters + k x width; only the first
-// entry's two values are read.
-TEST(TexturedAddressing, ParameterWidthStridesThePoints) {
-    const Texture_Spec t{.width = 8, .height = 1, .texels = numbered(8, 1)};
-    const QK_Parameter junk{{0.5f, 0.5f, 0.5f}};
-    const QK_Parameter q[9] = {at_texel(0, 0, t), junk, junk, at_texel(8, 0, t), junk, junk, at_texel(0, 0, t),
-                               junk, junk};
-    Strip_Window w({.depth_bits = 16});
-    give_texture(w, t);
-    dci(w, 3, kTriangle, nullptr, q, 3);
-    const int u_of_row0[4] = {0, 2, 4, 6};
-    for (int column = 0; column < 4; ++column) EXPECT_RGBA(w.pixel(column, 0), numbered_texel(u_of_row0[column], 0));
-}
+using namespace texture_test;
+using namespace texture_test::rgb32;
 
 // --- modulation and blending ---------------------------------------------------------------
 
@@ -334,27 +149,6 @@ TEST(TexturedReplace, TransparentTexelsLeaveRoomBehind) {
     EXPECT_EQ(w.depth(1, 1), 500);
 }
 
-TEST(TexturedDepth, NearerPixelsWinAndFaceOffsetApplies) {
-    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgba(5, 6, 7, 255))};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
-    const QK_DCI_Point p[3] = {{0, 0, 100}, {4, 0, 100}, {2, 4, 100}};
-    struct Case {
-        uint16_t stored;
-        int32_t offset;
-        bool drawn;
-    };
-    for (const Case& c : {Case{100, 0, true}, Case{99, 0, false}, Case{110, 10, true}, Case{109, 10, false}}) {
-        SCOPED_TRACE(testing::Message() << "stored " << c.stored << " offset " << c.offset);
-        Strip_Window w({.depth_bits = 16});
-        give_texture(w, t);
-        w.fill_depth(c.stored);
-        w.face().depth_offset = c.offset;
-        dci(w, 3, p, nullptr, q);
-        EXPECT_RGBA(w.pixel(1, 1), c.drawn ? rgba(5, 6, 7, 255) : kUntouched);
-        EXPECT_EQ(w.depth(1, 1), c.stored);  // a pixel at the stored depth passes
-    }
-}
-
 // A one-row span of 4 pixels whose left edge lies at z' = -1 (z 0, offset
 // -1): the span restarts from the integer depths truncated to 16 bits, 65535
 // and 10, stepping ((10 - 65535) << 15) / 4 = -536780800 from 65535 << 15 |
@@ -412,23 +206,6 @@ TEST(TexturedPattern, BackgroundIsStoredUnmodulatedAndOutsideTexelsSkipped) {
             EXPECT_EQ(w.depth(2, 0), outside ? kFarDepth : 51);
         }
     }
-}
-
-// Without the background flag a set bit leaves the pixel and its depth.
-TEST(TexturedPattern, WithoutBackgroundSetBitsAreLeftAlone) {
-    static const uint8_t bits[1] = {0x02};
-    static const User_Pattern user{bits, 2, 1, 1};
-    const Texture_Spec t{.width = 2, .height = 2, .texels = uniform(2, 2, rgba(5, 6, 7, 255))};
-    const QK_Parameter q[3] = {at_texel(0, 0, t), at_texel(0, 0, t), at_texel(0, 0, t)};
-    Strip_Window w({.depth_bits = 16});
-    give_texture(w, t);
-    w.face().face_pattern = 74;
-    w.face().user_pattern = &user;
-    dci(w, 3, kTriangle, nullptr, q);
-    EXPECT_EQ(w.picture({{'T', rgba(5, 6, 7, 255)}}),
-              (Picture{"........", "........", "........", "........", "..T.....", "..T.....", "..T.....",
-                       "T.T....."}));
-    EXPECT_EQ(w.depth(1, 0), kFarDepth);
 }
 
 // --- dispatch -------------------------------------------------------------------------------
@@ -599,42 +376,6 @@ TEST(TexturedDispatch, RecordsFollowTheDepthAndBlendingConfiguration) {
         give_texture(w, Texture_Spec{.width = 2, .height = 2, .texels = uniform(2, 2, kTexel)});
         dci(w, 3, p, nullptr, q);
         EXPECT_RGBA(w.pixel(1, 1), blending ? over(kTexel, kUntouched) : kTexel);
-    }
-}
-
-// A DC strip is the DCI strip of its rounded points, z included, past the 64
-// points a strip keeps on the stack too.
-TEST(TexturedDispatch, DCStripsDrawTheirRoundedPoints) {
-    for (int count : {3, 64, 65}) {
-        SCOPED_TRACE(count);
-        std::vector<QK_DCI_Point> p;
-        std::vector<QK_Point> fp;
-        std::vector<QK_Parameter> q;
-        const Texture_Spec t{.width = 8, .height = 8, .texels = numbered(8, 8)};
-        for (int k = 0; k < count; ++k) {
-            // A zig-zag strip over the bottom rows, z rising along it.
-            const int32_t x = std::min(k, 9), y = (k % 2) * 5;
-            p.push_back({x, y, 100 + k});
-            fp.push_back({float(x) + (k % 3 == 0 ? 0.4f : -0.4f), float(y) - 0.3f, float(100 + k) + 0.45f});
-            q.push_back(at_texel(float(k % 8), float(y), t));
-        }
-        Strip_Window a({.width = 10, .height = 10, .depth_bits = 16});
-        Strip_Window b({.width = 10, .height = 10, .depth_bits = 16});
-        give_texture(a, t);
-        give_texture(b, t);
-        dci(a, count, p.data(), nullptr, q.data());
-        dc(b, count, fp.data(), nullptr, q.data());
-        EXPECT_TRUE(host_calls().empty());
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) {
-                SCOPED_TRACE(testing::Message() << "x " << x << " y " << y);
-                EXPECT_RGBA(b.pixel(x, y), a.pixel(x, y));
-                EXPECT_EQ(b.depth(x, y), a.depth(x, y));
-            }
-        int drawn = 0;
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) drawn += !same(a.pixel(x, y), kUntouched);
-        EXPECT_GT(drawn, 3);
     }
 }
 

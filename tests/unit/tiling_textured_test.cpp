@@ -49,7 +49,7 @@ struct Spy {
 
 void call(Front_Window& w, int n, const QK_Point_D* p, const QK_RGB32* c, const QK_Parameter* q, int width,
           const float* f, const QK_Vector* v) {
-    qk_call_action<Textured_3D_Action>(w.owner(), A_3D_TEXTURED_POLYTRIANGLE, &w.rendition, n, p, c, q, width, f, v);
+    w.call<A_3D_TEXTURED_POLYTRIANGLE>(n, p, c, q, width, f, v);
 }
 
 // W = 0.5 z + 2: the point that lands on device z has W = 2 / (1 - 0.5 z),
