@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 
 #include "raster/depth_rule.h"
 #include "support/driver_fixture.h"
@@ -13,19 +14,17 @@ struct Outcome {
     bool enabled;
     bool writes;
     bool below, equal, above;
+    bool operator==(const Outcome&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+    return os << "enabled " << o.enabled << " writes " << o.writes << " passes below/at/above " << o.below << o.equal
+              << o.above;
+}
 
 template <class Depth>
 Outcome outcome_of() {
     return {Depth::enabled, Depth::writes, Depth::passes(99, 100), Depth::passes(100, 100), Depth::passes(101, 100)};
-}
-
-void expect_outcome(const Outcome& got, const Outcome& want) {
-    EXPECT_EQ(got.enabled, want.enabled);
-    EXPECT_EQ(got.writes, want.writes);
-    EXPECT_EQ(got.below, want.below);
-    EXPECT_EQ(got.equal, want.equal);
-    EXPECT_EQ(got.above, want.above);
 }
 
 TEST(RasterDepthRule, RendererOptionsChooseTheTestAndTheWrite) {
@@ -56,7 +55,7 @@ TEST(RasterDepthRule, RendererOptionsChooseTheTestAndTheWrite) {
         int runs = 0;
         with_depth_options(&r, [&]<class Depth>() {
             ++runs;
-            expect_outcome(outcome_of<Depth>(), c.want);
+            EXPECT_EQ(outcome_of<Depth>(), c.want);
         });
         EXPECT_EQ(runs, 1);
     }
@@ -73,7 +72,7 @@ TEST(RasterDepthRule, WriteFlagDispatchKeepsLessOrEqualWhateverTheMode) {
             int runs = 0;
             with_depth_write_flag(&r, [&]<class Depth>() {
                 ++runs;
-                expect_outcome(outcome_of<Depth>(), {true, write != 0, true, true, false});
+                EXPECT_EQ(outcome_of<Depth>(), (Outcome{true, write != 0, true, true, false}));
             });
             EXPECT_EQ(runs, 1);
         }
@@ -81,8 +80,8 @@ TEST(RasterDepthRule, WriteFlagDispatchKeepsLessOrEqualWhateverTheMode) {
 }
 
 TEST(RasterDepthRule, FixedAndAbsentRules) {
-    expect_outcome(outcome_of<Depth_Less_Equal_Write>(), {true, true, true, true, false});
-    expect_outcome(outcome_of<No_Depth>(), {false, false, true, true, true});
+    EXPECT_EQ(outcome_of<Depth_Less_Equal_Write>(), (Outcome{true, true, true, true, false}));
+    EXPECT_EQ(outcome_of<No_Depth>(), (Outcome{false, false, true, true, true}));
     EXPECT_TRUE(No_Depth::passes_point(-5, 0));
     EXPECT_TRUE(No_Depth::passes_point(70000, 65535));
 }
