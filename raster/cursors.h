@@ -13,6 +13,7 @@
 #include "core/mask_cache.h"
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
+#include "raster/depth_rule.h"
 
 // A bit of the mask image: bit b stands for 0x80 >> b of *byte (most
 // significant bit first). A set bit means the pixel is not drawn.
@@ -242,13 +243,15 @@ inline Masked_Depth_Cursor& masked_depth_cursor_prev_row_mapped8(Masked_Depth_Cu
     return c;
 }
 
-// Less-or-equal against the stored depth, depth always written; the
-// renderer's depth options play no part.
+// The plots of both buffers ignore the renderer's depth options: they test
+// less-or-equal against the stored depth and always write it.
+using Masked_Depth_Cursor_Rule = Depth_Less_Equal_Write;
+
 inline Masked_Depth_Cursor& masked_depth_cursor_plot_mapped8(Masked_Depth_Cursor& c, uint8_t index) {
     const uint16_t d = cursor_detail::depth_of(*c.z);
-    if (d <= *c.depth && !mask_cursor_is_set(c.mask)) {
+    if (Masked_Depth_Cursor_Rule::passes(d, *c.depth) && !mask_cursor_is_set(c.mask)) {
         *c.pixel = index;
-        *c.depth = d;
+        if constexpr (Masked_Depth_Cursor_Rule::writes) *c.depth = d;
     }
     return c;
 }
@@ -330,9 +333,9 @@ inline Masked_Depth_Cursor& masked_depth_cursor_prev_row_rgb32(Masked_Depth_Curs
 // The whole color word, alpha included, is stored on a pass.
 inline Masked_Depth_Cursor& masked_depth_cursor_plot_rgb32(Masked_Depth_Cursor& c, QK_RGB32 color) {
     const uint16_t d = cursor_detail::depth_of(*c.z);
-    if (d <= *c.depth && !mask_cursor_is_set(c.mask)) {
+    if (Masked_Depth_Cursor_Rule::passes(d, *c.depth) && !mask_cursor_is_set(c.mask)) {
         *rgb32_pixel(c) = color;
-        *c.depth = d;
+        if constexpr (Masked_Depth_Cursor_Rule::writes) *c.depth = d;
     }
     return c;
 }

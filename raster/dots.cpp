@@ -5,6 +5,7 @@
 #include "core/raster_renderer.h"
 #include "raster/action_buffers.h"
 #include "raster/cursors.h"
+#include "raster/depth_rule.h"
 #include "raster/pixel_rules.h"
 
 namespace {
@@ -16,16 +17,6 @@ bool masked_at(const Raster_Renderer* r, const Buffer_Position& at) {
     Mask_Cursor row, bit;
     mask_cursor_at_row(*current_mask(r), &row, at.row);
     return mask_cursor_is_set(*mask_cursor_at_column(row, &bit, at.column));
-}
-
-// The renderer's depth test: 1 less, 5 greater, any other mode less or
-// equal. The depth is compared as signed 32-bit against the stored value.
-bool depth_test_by_mode(const Raster_Renderer* r, int32_t z, uint16_t stored) {
-    switch (r->depth_test_mode) {
-    case 1: return z < int32_t(stored);
-    case 5: return z > int32_t(stored);
-    default: return z <= int32_t(stored);
-    }
 }
 
 uint8_t* pixel_mapped8(const Shared_Image_Record* image, const Buffer_Position& at) {
@@ -120,9 +111,12 @@ void draw_dci_dot_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, const QK_D
     Buffer_Position at;
     if (!depth || !buffer_position(r, point, image, &at)) return;
     uint16_t* stored = depth_value(depth, at);
-    if (!depth_test_by_mode(r, point.z, *stored)) return;
-    if (r->depth_write) *stored = uint16_t(point.z);
-    *pixel_rgb32(image, at) = color ? *color : (*rendition)->color->color;
+    // A dot's z is its own, compared signed.
+    with_depth_options(r, [&]<class Depth>() {
+        if (!Depth::passes_point(point.z, *stored)) return;
+        if constexpr (Depth::writes) *stored = uint16_t(point.z);
+        *pixel_rgb32(image, at) = color ? *color : (*rendition)->color->color;
+    });
 }
 
 void draw_2di_polymarker_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points) {
@@ -141,16 +135,18 @@ void draw_2di_polymarker_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int
     if (!depth) return;
     const QK_Int_Rectangle clip = (*rendition)->clip->clip_rectangle;
     const QK_RGB32 value = (*rendition)->color->color;
-    for (int i = 0; i < count; ++i) {
-        const QK_DCI_Point& p = points[i];
-        Buffer_Position at;
-        if (p.x < clip.xmin || p.x > clip.xmax || p.y < clip.ymin || p.y > clip.ymax) continue;
-        if (!buffer_position(r, p, image, &at)) continue;
-        uint16_t* stored = depth_value(depth, at);
-        if (!depth_test_by_mode(r, p.z, *stored)) continue;
-        if (r->depth_write) *stored = uint16_t(p.z);
-        *pixel_rgb32(image, at) = value;
-    }
+    with_depth_options(r, [&]<class Depth>() {
+        for (int i = 0; i < count; ++i) {
+            const QK_DCI_Point& p = points[i];
+            Buffer_Position at;
+            if (p.x < clip.xmin || p.x > clip.xmax || p.y < clip.ymin || p.y > clip.ymax) continue;
+            if (!buffer_position(r, p, image, &at)) continue;
+            uint16_t* stored = depth_value(depth, at);
+            if (!Depth::passes_point(p.z, *stored)) continue;
+            if constexpr (Depth::writes) *stored = uint16_t(p.z);
+            *pixel_rgb32(image, at) = value;
+        }
+    });
 }
 
 void draw_2di_polymarker_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points) {

@@ -4,7 +4,8 @@
 //
 // Every drawer is `draw_clipped_triangle` with a row addressing and a span;
 // every span is `walk_span` with small policies chosen at compile time:
-//   Test    - the depth test and whether a passing pixel writes its depth
+//   Test    - the depth rule (raster/depth_rule.h): its test and whether a
+//             passing pixel writes its depth
 //   Pattern - solid, or a face pattern with or without its background
 //   Rows    - the buffers' row tables, or cursors through the mask
 //   Rule    - what a drawn pixel becomes (stored, blended, merged)
@@ -19,6 +20,7 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/cursors.h"
+#include "raster/depth_rule.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 #include "raster/triangle_clip.h"
@@ -26,46 +28,6 @@
 #include "triangles/front_common.h"
 
 namespace front {
-
-// --- depth tests -----------------------------------------------------------------------
-
-struct No_Depth_Test {
-    static constexpr bool writes = false;
-    static bool passes(uint16_t, uint16_t) { return true; }
-};
-
-// Mode 1 less, 5 greater, any other less-or-equal; Write stores the depth of
-// a passing pixel.
-template <int Mode, bool Write>
-struct Depth_Test {
-    static constexpr bool writes = Write;
-    static bool passes(uint16_t depth, uint16_t stored) {
-        if constexpr (Mode == 1) return depth < stored;
-        else if constexpr (Mode == 5) return depth > stored;
-        else return depth <= stored;
-    }
-};
-
-// The paths that do not read the renderer's depth options.
-using Depth_Less_Equal = Depth_Test<2, true>;
-
-// The renderer's "ZBuffer Test" and "ZBuffer Write", as a test.
-template <class Run>
-inline void with_depth_options(const Raster_Renderer* r, Run&& run) {
-    const bool write = r->depth_write != 0;
-    switch (r->depth_test_mode) {
-    case 1: return write ? run.template operator()<Depth_Test<1, true>>() : run.template operator()<Depth_Test<1, false>>();
-    case 5: return write ? run.template operator()<Depth_Test<5, true>>() : run.template operator()<Depth_Test<5, false>>();
-    default: return write ? run.template operator()<Depth_Test<2, true>>() : run.template operator()<Depth_Test<2, false>>();
-    }
-}
-
-// Less-or-equal always, with the renderer's write flag.
-template <class Run>
-inline void with_depth_write_flag(const Raster_Renderer* r, Run&& run) {
-    if (r->depth_write != 0) run.template operator()<Depth_Test<2, true>>();
-    else run.template operator()<Depth_Test<2, false>>();
-}
 
 // --- face patterns ---------------------------------------------------------------------
 

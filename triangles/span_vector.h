@@ -86,10 +86,10 @@ struct Cube_Terms {
 };
 
 // The depth rule of a span, as the kernels take it: Mode 0 for none, or the
-// depth rule's mode (1 less, 5 greater, anything else less-or-equal).
+// rule's Depth_Mode by its value (1 less, 2 less-or-equal, 5 greater).
 template <class Depth>
 constexpr int depth_mode() {
-    if constexpr (Depth::enabled) return Depth::mode == 0 ? 2 : Depth::mode;
+    if constexpr (Depth::enabled) return int(Depth::mode);
     else return 0;
 }
 

@@ -26,6 +26,7 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/cursors.h"
+#include "raster/depth_rule.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 #include "triangles/face_pattern.h"
@@ -73,30 +74,7 @@ struct Flat_Shade {
     static uint32_t color(const int32_t*) { return 0; }
 };
 
-// --- depth rules -----------------------------------------------------------------------
-
-struct No_Depth {
-    static constexpr bool enabled = false;
-    static constexpr bool writes = false;
-    static bool passes(uint16_t, uint16_t) { return true; }
-};
-
-// Mode 1 less, 5 greater, anything else less-or-equal; Write stores the depth
-// of a passing pixel.
-template <int Mode, bool Write>
-struct Depth_Rule {
-    static constexpr bool enabled = true;
-    static constexpr int mode = Mode;
-    static constexpr bool writes = Write;
-    static bool passes(uint16_t depth, uint16_t stored) {
-        if constexpr (Mode == 1) return depth < stored;
-        else if constexpr (Mode == 5) return depth > stored;
-        else return depth <= stored;
-    }
-};
-
-// The fixed rule of the paths that do not read the renderer's depth options.
-using Depth_Less_Equal = Depth_Rule<2, true>;
+// --- depth rules: No_Depth and Depth_Rule of raster/depth_rule.h ----------------------
 
 // The integer depth a span restarts from: the 17.15 edge value shifted down
 // and truncated to 16 bits, as a pixel's depth is. Once a face depth offset

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "raster/depth_rule.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 #include "raster/texture.h"
@@ -174,11 +175,16 @@ inline decltype(auto) kind_for_row(const Kind& kind, int32_t buffer_row) {
     else return (kind);
 }
 
+// Textured strips ignore the renderer's depth options: less-or-equal, and a
+// drawn texel (or pattern background) always stores its depth; the kinds'
+// plots store it.
+using Textured_Depth = Depth_Less_Equal_Write;
+
 // Depth test, then the outside test, then the kind's pixel.
 template <class Row_Kind, class Pixel>
 inline void textured_pixel(const Row_Kind& k, const Texture_Sampler& s, Pixel* p, uint16_t* z, uint16_t depth,
                            int32_t u, int32_t v, const int32_t* c, int shift) {
-    if (depth > *z) return;
+    if (!Textured_Depth::passes(depth, *z)) return;
     if (texel_outside(s, u, v)) return;
     k.plot(p, z, depth, texel_at(s, u, v), c, shift);
 }
@@ -217,7 +223,7 @@ inline void general_span(const typename Format::Frame& f, const Kind& kind, cons
         if constexpr (Pattern::patterned) {
             if (bits.background()) {
                 if constexpr (Pattern::fill) {
-                    if (depth <= *at.depth()) {
+                    if (Textured_Depth::passes(depth, *at.depth())) {
                         *at.pixel() = f.pattern.background;
                         *at.depth() = depth;
                     }

@@ -81,7 +81,7 @@ void draw_2di_colorized_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg
         draw_dci_colorized_polyline_masked_rgb32_z(owner, n, p, c, single);
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32_z(owner, rendition, p, c); };
-    split_and_walk<Segment_Color, Depth_Less_Equal>(r, call, clip, Cursors_Z(r, row_step_of(r, kPixelBytes)),
+    split_and_walk<Segment_Color, Depth_Less_Equal_Write>(r, call, clip, Cursors_Z(r, row_step_of(r, kPixelBytes)),
                                                     Flat_Word{}, Store_Pixel{}, whole, run, dot);
 }
 
@@ -123,6 +123,6 @@ void draw_2di_gouraud_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg r
         draw_dci_gouraud_polyline_masked_rgb32_z(owner, n, p, c);
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32_z(owner, rendition, p, c); };
-    split_and_walk<Point_Color, Depth_Less_Equal>(r, call, clip, Cursors_Z(r, row_step_of(r, kPixelBytes)),
+    split_and_walk<Point_Color, Depth_Less_Equal_Write>(r, call, clip, Cursors_Z(r, row_step_of(r, kPixelBytes)),
                                                   Gouraud_Word{}, Store_Pixel{}, whole, run, dot);
 }

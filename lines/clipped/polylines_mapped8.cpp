@@ -130,7 +130,7 @@ void draw_2di_colorized_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rend
         draw_dci_colorized_polyline_mapped8_z(owner, rendition, n, p, c, single);
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8_z(owner, rendition, p, c); };
-    split_and_walk<Segment_Color, Depth_Less_Equal>(r, call, clip, Rows_Z(r), Channel_Dither_Index(r->color_cube),
+    split_and_walk<Segment_Color, Depth_Less_Equal_Write>(r, call, clip, Rows_Z(r), Channel_Dither_Index(r->color_cube),
                                                     Store_Pixel{}, whole, run, dot);
 }
 
@@ -172,6 +172,6 @@ void draw_2di_gouraud_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendit
         draw_dci_gouraud_polyline_mapped8_z(owner, rendition, n, p, c);
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8_z(owner, rendition, p, c); };
-    split_and_walk<Point_Color, Depth_Less_Equal>(r, call, clip, Rows_Z(r), Gouraud_Index(r->color_cube),
+    split_and_walk<Point_Color, Depth_Less_Equal_Write>(r, call, clip, Rows_Z(r), Gouraud_Index(r->color_cube),
                                                   Store_Pixel{}, whole, run, dot);
 }

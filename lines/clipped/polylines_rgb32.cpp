@@ -155,6 +155,6 @@ void draw_2di_gouraud_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg renditio
         draw_dci_gouraud_polyline_rgb32_z(owner, rendition, n, p, c);
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32_z(owner, rendition, p, c); };
-    split_and_walk<Point_Color, Depth_Less_Equal>(r, call, clip, Rows_Z(r), Gouraud_Word{}, Store_Pixel{}, whole, run,
+    split_and_walk<Point_Color, Depth_Less_Equal_Write>(r, call, clip, Rows_Z(r), Gouraud_Word{}, Store_Pixel{}, whole, run,
                                                   dot);
 }

@@ -10,7 +10,8 @@
 //            channels, one palette index, a four-candidate or a per-channel
 //            dither
 //   Write  - how that value lands: stored, or merged
-//   Depth  - none, or a depth test of a given mode, writing or not
+//   Depth  - a depth rule (raster/depth_rule.h): none, or a test of a mode,
+//            writing or not
 //   Phase  - where a dither threshold takes its column: the pixel's byte
 //            address, or the column the masked walks assign
 // walk_polyline() strings the segments together and draws the last point;
@@ -27,6 +28,7 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/cursors.h"
+#include "raster/depth_rule.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 
@@ -382,59 +384,24 @@ struct Mapped8_Merge_Rule {
 };
 
 // --- depth -------------------------------------------------------------------------------
+// The walks take a depth rule of raster/depth_rule.h; the plotter keeps the
+// running 17.15 depth beside it.
 
-struct No_Depth {
-    static constexpr bool enabled = false;
-    void seed(int32_t, int32_t, int32_t) {}
-    void step() {}
-    void unstep() {}
-};
-
-// A 17.15 running depth and a test: 1 less, 5 greater, any other mode less
-// or equal; Write stores the depth of a pixel that passes.
-template <int Mode, bool Write>
-struct Depth_Test {
-    static constexpr bool enabled = true;
-    static constexpr bool writes = Write;
+template <class Depth>
+struct Running_Depth {
     DDA_Step z = {0, 0};
     void seed(int32_t z0, int32_t z1, int32_t n) { dda_seed_17_15(&z, z0, z1, n); }
     void step() { z.value = wrap_add(z.value, z.step); }
     void unstep() { z.value = wrap_sub(z.value, z.step); }
     uint16_t current() const { return uint16_t(uint32_t(z.value) >> 15); }
-    static bool passes(uint16_t d, uint16_t stored) {
-        if constexpr (Mode == 1) return d < stored;
-        else if constexpr (Mode == 5) return d > stored;
-        else return d <= stored;
-    }
-    // A point's own z is compared as a signed value.
-    static bool passes_z(int32_t point_z, uint16_t stored) {
-        if constexpr (Mode == 1) return point_z < int32_t(stored);
-        else if constexpr (Mode == 5) return point_z > int32_t(stored);
-        else return point_z <= int32_t(stored);
-    }
 };
-using Depth_Less_Equal = Depth_Test<2, true>;
 
-// Runs f.operator()<Depth_Test<...>>() for the renderer's depth test mode and
-// write flag, read once per call.
-template <class Run>
-inline void with_depth_options(const Raster_Renderer* r, Run&& run) {
-    const bool write = r->depth_write != 0;
-    switch (r->depth_test_mode) {
-    case 1:
-        if (write) run.template operator()<Depth_Test<1, true>>();
-        else run.template operator()<Depth_Test<1, false>>();
-        return;
-    case 5:
-        if (write) run.template operator()<Depth_Test<5, true>>();
-        else run.template operator()<Depth_Test<5, false>>();
-        return;
-    default:
-        if (write) run.template operator()<Depth_Test<2, true>>();
-        else run.template operator()<Depth_Test<2, false>>();
-        return;
-    }
-}
+template <>
+struct Running_Depth<No_Depth> {
+    void seed(int32_t, int32_t, int32_t) {}
+    void step() {}
+    void unstep() {}
+};
 
 // --- dither phase ----------------------------------------------------------------------------
 
@@ -524,7 +491,7 @@ struct Line_Plotter {
     Target target;
     Shade shade;
     Write write;
-    Depth depth;
+    Running_Depth<Depth> depth;
 
     Line_Plotter(Target t, Shade s, Write w) : target(t), shade(s), write(w) {
         if constexpr (Target::masked && Depth::enabled) target.running_depth = &depth.z.value;
@@ -565,7 +532,7 @@ struct Line_Plotter {
             if (Target::skipped(at)) return;
         if constexpr (Depth::enabled) {
             uint16_t* stored = Target::depth_of(at);
-            if (!Depth::passes_z(point_z, *stored)) return;
+            if (!Depth::passes_point(point_z, *stored)) return;
             write.put(Target::pixel_of(at), shade.value(threshold));
             if constexpr (Depth::writes) *stored = uint16_t(point_z);
         } else {

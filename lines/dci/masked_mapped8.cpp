@@ -46,7 +46,7 @@ void draw_dci_polyline_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg, int co
                                         Masked_Depth_Cursor* cursor, const uint8_t* index, const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !index || !step || !walkable(r, kPixelBytes, true, true, count, points)) return;
-    walk_with<Last_Depth::As_Walked, Depth_Less_Equal>(r, count, points, Cursors_Z(r, *step, cursor),
+    walk_with<Last_Depth::As_Walked, Depth_Less_Equal_Write>(r, count, points, Cursors_Z(r, *step, cursor),
                                                        Flat_Index{*index}, Store_Pixel{}, kOneIndex);
 }
 
@@ -66,7 +66,7 @@ void walk_dci_colorized_polyline_masked_mapped8_z(QK_Owner owner, int count, con
                                                   const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
-    walk_with<Last_Depth::As_Walked, Depth_Less_Equal, Phase_From_Walk>(
+    walk_with<Last_Depth::As_Walked, Depth_Less_Equal_Write, Phase_From_Walk>(
         r, count, points, Cursors_Z(r, *step, cursor), Candidate_Index(r->color_cube), Store_Pixel{},
         Segment_Colors{colors, single});
 }
@@ -107,7 +107,7 @@ void walk_dci_gouraud_polyline_masked_mapped8_z(QK_Owner owner, int count, const
                                                 const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
-    walk_with<Last_Depth::Accumulated, Depth_Less_Equal, Phase_From_Walk>(
+    walk_with<Last_Depth::Accumulated, Depth_Less_Equal_Write, Phase_From_Walk>(
         r, count, points, Cursors_Z(r, *step, cursor), Gouraud_Index(r->color_cube), Store_Pixel{},
         Point_Colors<Last_Color::Accumulated>{colors});
 }

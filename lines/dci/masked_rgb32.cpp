@@ -80,7 +80,7 @@ void walk_dci_colorized_polyline_masked_rgb32_z(QK_Owner owner, int count, const
                                                 const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
-    walk_with<Last_Depth::As_Walked, Depth_Less_Equal>(r, count, points, Cursors_Z(r, *step, cursor), Flat_Word{},
+    walk_with<Last_Depth::As_Walked, Depth_Less_Equal_Write>(r, count, points, Cursors_Z(r, *step, cursor), Flat_Word{},
                                                        Store_Pixel{}, Segment_Colors{colors, single});
 }
 
@@ -98,7 +98,7 @@ void walk_dci_polyline_masked_rgb32_z(QK_Owner owner, int count, const QK_DCI_Po
                                       Masked_Depth_Cursor* cursor, const QK_RGB32* color, const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !color || !walkable(r, kPixelBytes, true, true, count, points)) return;
-    walk_with<Last_Depth::As_Walked, Depth_Less_Equal>(r, count, points, Cursors_Z(r, *step, cursor), Flat_Word{},
+    walk_with<Last_Depth::As_Walked, Depth_Less_Equal_Write>(r, count, points, Cursors_Z(r, *step, cursor), Flat_Word{},
                                                        Store_Pixel{}, Segment_Colors{color, true});
 }
 
@@ -116,7 +116,7 @@ void walk_dci_gouraud_polyline_masked_rgb32_z(QK_Owner owner, int count, const Q
                                               const Row_Step* step) {
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
-    walk_with<Last_Depth::Accumulated, Depth_Less_Equal>(r, count, points, Cursors_Z(r, *step, cursor),
+    walk_with<Last_Depth::Accumulated, Depth_Less_Equal_Write>(r, count, points, Cursors_Z(r, *step, cursor),
                                                          Gouraud_Word{}, Store_Pixel{},
                                                          Point_Colors<Last_Color::Accumulated>{colors});
 }

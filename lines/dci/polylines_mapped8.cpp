@@ -50,7 +50,7 @@ void draw_dci_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int
         return draw_dci_polyline_masked_mapped8_z(owner, rendition, count, points, &cursor, &index, &step);
     }
     if (!has_depth_buffer(r)) return;
-    walk_with<Last_Depth::Own_Z, Depth_Less_Equal>(r, count, points, Rows_Z(r), Flat_Index{drawing_index(rendition)},
+    walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(r, count, points, Rows_Z(r), Flat_Index{drawing_index(rendition)},
                                                    Store_Pixel{}, kOneIndex);
 }
 
@@ -79,7 +79,7 @@ void draw_dci_colorized_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rend
     if (mask_applies(r, rendition))
         return draw_dci_colorized_polyline_masked_mapped8_z(owner, rendition, count, points, colors, single);
     if (!has_depth_buffer(r)) return;
-    walk_with<Last_Depth::Own_Z, Depth_Less_Equal>(r, count, points, Rows_Z(r), Candidate_Index(r->color_cube),
+    walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(r, count, points, Rows_Z(r), Candidate_Index(r->color_cube),
                                                    Store_Pixel{}, Segment_Colors{colors, single});
 }
 
@@ -112,7 +112,7 @@ void draw_dci_gouraud_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendit
     if (mask_applies(r, rendition))
         return draw_dci_gouraud_polyline_masked_mapped8_z(owner, rendition, count, points, colors);
     if (!has_depth_buffer(r)) return;
-    walk_with<Last_Depth::Own_Z, Depth_Less_Equal>(
+    walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(
         r, count, points, Rows_Z(r), Gouraud_Index(r->color_cube), Store_Pixel{},
         Near_Flat_Colors<Last_Color::Own, false>{owner, rendition, points, colors,
                                                  draw_dci_colorized_polyline_mapped8_z});

@@ -123,6 +123,6 @@ void draw_dci_gouraud_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg renditio
         return QN_Standard_Draw_DCI_Gouraud_Polyline(owner, rendition, count, points, colors);
     if (mask_applies(r, rendition)) return draw_dci_gouraud_polyline_masked_rgb32_z(owner, count, points, colors);
     if (!has_depth_buffer(r)) return;
-    walk_with<Last_Depth::Own_Z, Depth_Less_Equal>(r, count, points, Rows_Z(r), Gouraud_Word{}, Store_Pixel{},
+    walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(r, count, points, Rows_Z(r), Gouraud_Word{}, Store_Pixel{},
                                                    Point_Colors<Last_Color::Own>{colors});
 }

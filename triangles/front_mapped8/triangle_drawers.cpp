@@ -50,92 +50,92 @@ using Masked_Z = Mask_Cursors_Mapped8<true>;
 
 FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_mapped8, X_Edge) {
     with_merge_control<Dither_Color>(
-        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
+        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth, Plain, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_mapped8, X_Edge) {
     with_merge_control<Dither_Color>(
-        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
+        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth, Plain, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_mapped8, Gouraud_Edge_Mapped8) {
-    draw_solid<No_Depth_Test, Plain, Dither_Shaded>(owner, rendition, rec, origin);
+    draw_solid<No_Depth, Plain, Dither_Shaded>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_mapped8, Gouraud_Edge_Mapped8) {
-    draw_pattern<No_Depth_Test, Plain, Dither_Shaded>(owner, rendition, rec, origin);
+    draw_pattern<No_Depth, Plain, Dither_Shaded>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_triangle_solid_mapped8, X_Edge) {
     with_merge_control<Store_Index>(
-        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
+        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth, Plain, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_triangle_pattern_mapped8, X_Edge) {
     with_merge_control<Store_Index>(
-        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth_Test, Plain, Rule>(owner, rendition, rec, origin); });
+        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth, Plain, Rule>(owner, rendition, rec, origin); });
 }
 
 // --- with depth ----------------------------------------------------------------------------
 
 FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_mapped8_z, Flat_Z_Edge) {
-    draw_solid<Depth_Less_Equal, Plain_Z, Dither_Color>(owner, rendition, rec, origin);
+    draw_solid<Depth_Less_Equal_Write, Plain_Z, Dither_Color>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_mapped8_z, Flat_Z_Edge) {
-    draw_pattern<Depth_Less_Equal, Plain_Z, Dither_Color>(owner, rendition, rec, origin);
+    draw_pattern<Depth_Less_Equal_Write, Plain_Z, Dither_Color>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_mapped8_z, Gouraud_Z_Edge_Mapped8) {
-    draw_solid<Depth_Less_Equal, Plain_Z, Dither_Shaded>(owner, rendition, rec, origin);
+    draw_solid<Depth_Less_Equal_Write, Plain_Z, Dither_Shaded>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_mapped8_z, Gouraud_Z_Edge_Mapped8) {
-    draw_pattern<Depth_Less_Equal, Plain_Z, Dither_Shaded>(owner, rendition, rec, origin);
+    draw_pattern<Depth_Less_Equal_Write, Plain_Z, Dither_Shaded>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_triangle_solid_mapped8_z, Flat_Z_Edge) {
-    draw_solid<Depth_Less_Equal, Plain_Z, Store_Index>(owner, rendition, rec, origin);
+    draw_solid<Depth_Less_Equal_Write, Plain_Z, Store_Index>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_triangle_pattern_mapped8_z, Flat_Z_Edge) {
-    draw_pattern<Depth_Less_Equal, Plain_Z, Store_Index>(owner, rendition, rec, origin);
+    draw_pattern<Depth_Less_Equal_Write, Plain_Z, Store_Index>(owner, rendition, rec, origin);
 }
 
 // --- through the complex-clip mask, without depth -------------------------------------------
 
 FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_masked_mapped8, X_Edge) {
     with_merge_control<Dither_Color>(
-        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
+        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth, Masked, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_masked_mapped8, X_Edge) {
     with_merge_control<Dither_Color>(
-        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
+        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth, Masked, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_masked_mapped8, Gouraud_Edge_Mapped8) {
-    draw_solid<No_Depth_Test, Masked, Dither_Shaded>(owner, rendition, rec, origin);
+    draw_solid<No_Depth, Masked, Dither_Shaded>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_masked_mapped8, Gouraud_Edge_Mapped8) {
-    draw_pattern<No_Depth_Test, Masked, Dither_Shaded>(owner, rendition, rec, origin);
+    draw_pattern<No_Depth, Masked, Dither_Shaded>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_triangle_solid_masked_mapped8, X_Edge) {
     with_merge_control<Store_Index>(
-        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
+        owner, rendition, [&]<class Rule>() { draw_solid<No_Depth, Masked, Rule>(owner, rendition, rec, origin); });
 }
 FRONT8_DRAWER(draw_clipped_triangle_pattern_masked_mapped8, X_Edge) {
     with_merge_control<Store_Index>(
-        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth_Test, Masked, Rule>(owner, rendition, rec, origin); });
+        owner, rendition, [&]<class Rule>() { draw_pattern<No_Depth, Masked, Rule>(owner, rendition, rec, origin); });
 }
 
 // --- through the complex-clip mask, with depth ----------------------------------------------
 
 FRONT8_DRAWER(draw_clipped_colorized_triangle_solid_masked_mapped8_z, Flat_Z_Edge) {
-    draw_solid<Depth_Less_Equal, Masked_Z, Dither_Color>(owner, rendition, rec, origin);
+    draw_solid<Depth_Less_Equal_Write, Masked_Z, Dither_Color>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_colorized_triangle_pattern_masked_mapped8_z, Flat_Z_Edge) {
-    draw_pattern<Depth_Less_Equal, Masked_Z, Dither_Color>(owner, rendition, rec, origin);
+    draw_pattern<Depth_Less_Equal_Write, Masked_Z, Dither_Color>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_solid_masked_mapped8_z, Gouraud_Z_Edge_Mapped8) {
-    draw_solid<Depth_Less_Equal, Masked_Z, Dither_Shaded>(owner, rendition, rec, origin);
+    draw_solid<Depth_Less_Equal_Write, Masked_Z, Dither_Shaded>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_gouraud_triangle_pattern_masked_mapped8_z, Gouraud_Z_Edge_Mapped8) {
-    draw_pattern<Depth_Less_Equal, Masked_Z, Dither_Shaded>(owner, rendition, rec, origin);
+    draw_pattern<Depth_Less_Equal_Write, Masked_Z, Dither_Shaded>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_triangle_solid_masked_mapped8_z, Flat_Z_Edge) {
-    draw_solid<Depth_Less_Equal, Masked_Z, Store_Index>(owner, rendition, rec, origin);
+    draw_solid<Depth_Less_Equal_Write, Masked_Z, Store_Index>(owner, rendition, rec, origin);
 }
 FRONT8_DRAWER(draw_clipped_triangle_pattern_masked_mapped8_z, Flat_Z_Edge) {
-    draw_pattern<Depth_Less_Equal, Masked_Z, Store_Index>(owner, rendition, rec, origin);
+    draw_pattern<Depth_Less_Equal_Write, Masked_Z, Store_Index>(owner, rendition, rec, origin);
 }
 
 #undef FRONT8_DRAWER

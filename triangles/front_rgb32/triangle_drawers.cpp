@@ -16,12 +16,12 @@ namespace {
 
 constexpr auto span_colorized_solid_rgb32 = fill_span<X_Edge>;
 template <class Pattern>
-constexpr auto span_colorized_pattern_rgb32 = span<No_Depth_Test, Pattern, Row_Tables<false>, Store_Word, X_Edge>;
+constexpr auto span_colorized_pattern_rgb32 = span<No_Depth, Pattern, Row_Tables<false>, Store_Word, X_Edge>;
 constexpr auto span_gouraud_solid_rgb32 =
-    span<No_Depth_Test, Solid, Row_Tables<false>, Store_Shaded, Gouraud_Edge_RGB32>;
+    span<No_Depth, Solid, Row_Tables<false>, Store_Shaded, Gouraud_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_rgb32 =
-    span<No_Depth_Test, Pattern, Row_Tables<false>, Store_Shaded, Gouraud_Edge_RGB32>;
+    span<No_Depth, Pattern, Row_Tables<false>, Store_Shaded, Gouraud_Edge_RGB32>;
 
 // --- spans: opaque, with depth -------------------------------------------------------------
 
@@ -30,55 +30,55 @@ constexpr auto span_colorized_solid_rgb32_z = span<Test, Solid, Row_Tables<true>
 template <class Test, class Pattern>
 constexpr auto span_colorized_pattern_rgb32_z = span<Test, Pattern, Row_Tables<true>, Store_Word, Colorized_Z_Edge>;
 constexpr auto span_gouraud_solid_rgb32_z =
-    span<Depth_Less_Equal, Solid, Row_Tables<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Solid, Row_Tables<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_rgb32_z =
-    span<Depth_Less_Equal, Pattern, Row_Tables<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Pattern, Row_Tables<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
 
 // --- spans: opaque, through the mask ---------------------------------------------------------
 
-constexpr auto span_colorized_solid_masked_rgb32 = span<No_Depth_Test, Solid, Mask_Cursors<false>, Store_Word, X_Edge>;
+constexpr auto span_colorized_solid_masked_rgb32 = span<No_Depth, Solid, Mask_Cursors<false>, Store_Word, X_Edge>;
 template <class Pattern>
 constexpr auto span_colorized_pattern_masked_rgb32 =
-    span<No_Depth_Test, Pattern, Mask_Cursors<false>, Store_Word, X_Edge>;
+    span<No_Depth, Pattern, Mask_Cursors<false>, Store_Word, X_Edge>;
 constexpr auto span_gouraud_solid_masked_rgb32 =
-    span<No_Depth_Test, Solid, Mask_Cursors<false>, Store_Shaded, Gouraud_Edge_RGB32>;
+    span<No_Depth, Solid, Mask_Cursors<false>, Store_Shaded, Gouraud_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_masked_rgb32 =
-    span<No_Depth_Test, Pattern, Mask_Cursors<false>, Store_Shaded, Gouraud_Edge_RGB32>;
+    span<No_Depth, Pattern, Mask_Cursors<false>, Store_Shaded, Gouraud_Edge_RGB32>;
 constexpr auto span_colorized_solid_masked_rgb32_z =
-    span<Depth_Less_Equal, Solid, Mask_Cursors<true>, Store_Word, Colorized_Z_Edge>;
+    span<Depth_Less_Equal_Write, Solid, Mask_Cursors<true>, Store_Word, Colorized_Z_Edge>;
 template <class Pattern>
 constexpr auto span_colorized_pattern_masked_rgb32_z =
-    span<Depth_Less_Equal, Pattern, Mask_Cursors<true>, Store_Word, Colorized_Z_Edge>;
+    span<Depth_Less_Equal_Write, Pattern, Mask_Cursors<true>, Store_Word, Colorized_Z_Edge>;
 constexpr auto span_gouraud_solid_masked_rgb32_z =
-    span<Depth_Less_Equal, Solid, Mask_Cursors<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Solid, Mask_Cursors<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_masked_rgb32_z =
-    span<Depth_Less_Equal, Pattern, Mask_Cursors<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Pattern, Mask_Cursors<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
 
 // --- spans: blended or merged, without depth ---------------------------------------------------
 // Rule is Blend_Word (Masked_Blend_Word through the mask) or Merge_Word.
 
 template <class Rule>
-constexpr auto span_colorized_solid_rgb32_blend = span<No_Depth_Test, Solid, Row_Tables<false>, Rule, X_Edge>;
+constexpr auto span_colorized_solid_rgb32_blend = span<No_Depth, Solid, Row_Tables<false>, Rule, X_Edge>;
 template <class Rule, class Pattern>
-constexpr auto span_colorized_pattern_rgb32_blend = span<No_Depth_Test, Pattern, Row_Tables<false>, Rule, X_Edge>;
+constexpr auto span_colorized_pattern_rgb32_blend = span<No_Depth, Pattern, Row_Tables<false>, Rule, X_Edge>;
 template <class Rule>
-constexpr auto span_colorized_solid_masked_rgb32_blend = span<No_Depth_Test, Solid, Mask_Cursors<false>, Rule, X_Edge>;
+constexpr auto span_colorized_solid_masked_rgb32_blend = span<No_Depth, Solid, Mask_Cursors<false>, Rule, X_Edge>;
 template <class Rule, class Pattern>
 constexpr auto span_colorized_pattern_masked_rgb32_blend =
-    span<No_Depth_Test, Pattern, Mask_Cursors<false>, Rule, X_Edge>;
+    span<No_Depth, Pattern, Mask_Cursors<false>, Rule, X_Edge>;
 constexpr auto span_gouraud_solid_rgb32_blend =
-    span<No_Depth_Test, Solid, Row_Tables<false>, Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
+    span<No_Depth, Solid, Row_Tables<false>, Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_rgb32_blend =
-    span<No_Depth_Test, Pattern, Row_Tables<false>, Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
+    span<No_Depth, Pattern, Row_Tables<false>, Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
 constexpr auto span_gouraud_solid_masked_rgb32_blend =
-    span<No_Depth_Test, Solid, Mask_Cursors<false>, Masked_Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
+    span<No_Depth, Solid, Mask_Cursors<false>, Masked_Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_masked_rgb32_blend =
-    span<No_Depth_Test, Pattern, Mask_Cursors<false>, Masked_Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
+    span<No_Depth, Pattern, Mask_Cursors<false>, Masked_Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
 
 // --- spans: blended, with depth ------------------------------------------------------------------
 // The one-color spans follow "ZBuffer Write" with the fixed less-or-equal
@@ -89,10 +89,10 @@ constexpr auto span_colorized_solid_rgb32_z_blend = span<Test, Solid, Row_Tables
 template <class Test, class Pattern>
 constexpr auto span_colorized_pattern_rgb32_z_blend = span<Test, Pattern, Row_Tables<true>, Blend_Word, Colorized_Z_Edge>;
 constexpr auto span_gouraud_solid_rgb32_z_blend =
-    span<Depth_Less_Equal, Solid, Row_Tables<true>, Blend_Shaded, Gouraud_Alpha_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Solid, Row_Tables<true>, Blend_Shaded, Gouraud_Alpha_Z_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_rgb32_z_blend =
-    span<Depth_Less_Equal, Pattern, Row_Tables<true>, Blend_Shaded, Gouraud_Alpha_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Pattern, Row_Tables<true>, Blend_Shaded, Gouraud_Alpha_Z_Edge_RGB32>;
 
 // Merge control is fixed for the whole triangle: the merge rule, or the
 // given one.

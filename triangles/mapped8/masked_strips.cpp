@@ -53,7 +53,7 @@ void draw_dci_polytriangle_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg ren
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_DCI_Polytriangle(owner, rendition, count, points);
     if (!ready_to_draw(owner, rendition, count, points, true, true, QN_Standard_Draw_DCI_Polytriangle)) return;
-    draw_flat_strip<Depth_Less_Equal, Masked_Target<true>>(owner, rendition, count, points, false);
+    draw_flat_strip<Depth_Less_Equal_Write, Masked_Target<true>>(owner, rendition, count, points, false);
 }
 
 void draw_dci_colorized_polytriangle_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -67,7 +67,7 @@ void draw_dci_colorized_polytriangle_masked_mapped8_z(QK_Owner owner, QK_Renditi
     if (!ready_to_draw(owner, rendition, count, points, true, true, QN_Standard_Draw_DCI_Colorized_Polytriangle,
                        colors, single))
         return;
-    draw_colorized_strip<Depth_Less_Equal, Masked_Target<true>>(owner, rendition, count, points, colors, single);
+    draw_colorized_strip<Depth_Less_Equal_Write, Masked_Target<true>>(owner, rendition, count, points, colors, single);
 }
 
 void draw_dci_gouraud_polytriangle_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -80,6 +80,6 @@ void draw_dci_gouraud_polytriangle_masked_mapped8_z(QK_Owner owner, QK_Rendition
     if (!ready_to_draw(owner, rendition, count, points, true, true, QN_Standard_Draw_DCI_Gouraud_Polytriangle,
                        colors))
         return;
-    draw_gouraud_strip<Gouraud_16_16_Shade, Depth_Less_Equal, Masked_Target<true>>(
+    draw_gouraud_strip<Gouraud_16_16_Shade, Depth_Less_Equal_Write, Masked_Target<true>>(
         owner, rendition, count, points, colors, draw_dci_colorized_polytriangle_masked_mapped8_z);
 }

@@ -52,7 +52,7 @@ void draw_dci_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition,
     if (mask_applies(renderer, rendition))
         return draw_dci_polytriangle_masked_mapped8_z(owner, rendition, count, points);
     if (!ready_to_draw(owner, rendition, count, points, true, false, QN_Standard_Draw_DCI_Polytriangle)) return;
-    draw_flat_strip<Depth_Less_Equal, Unmasked_Target<true>>(owner, rendition, count, points, false);
+    draw_flat_strip<Depth_Less_Equal_Write, Unmasked_Target<true>>(owner, rendition, count, points, false);
 }
 
 // --- colorized -----------------------------------------------------------------------------
@@ -108,7 +108,7 @@ void draw_dci_colorized_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg 
     if (!ready_to_draw(owner, rendition, count, points, true, false, QN_Standard_Draw_DCI_Colorized_Polytriangle,
                        colors, single))
         return;
-    draw_colorized_strip<Depth_Less_Equal, Unmasked_Target<true>>(owner, rendition, count, points, colors, single);
+    draw_colorized_strip<Depth_Less_Equal_Write, Unmasked_Target<true>>(owner, rendition, count, points, colors, single);
 }
 
 // --- gouraud ---------------------------------------------------------------------------------
@@ -160,6 +160,6 @@ void draw_dci_gouraud_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg re
     if (!ready_to_draw(owner, rendition, count, points, true, false, QN_Standard_Draw_DCI_Gouraud_Polytriangle,
                        colors))
         return;
-    draw_gouraud_strip<Gouraud_16_16_Shade, Depth_Less_Equal, Unmasked_Target<true>>(
+    draw_gouraud_strip<Gouraud_16_16_Shade, Depth_Less_Equal_Write, Unmasked_Target<true>>(
         owner, rendition, count, points, colors, draw_dci_colorized_polytriangle_mapped8_z);
 }

@@ -27,13 +27,11 @@
 
 namespace mapped8_strips {
 
-using strip_walk::Depth_Less_Equal;
 using strip_walk::draw_triangle;
 using strip_walk::draw_triangle_with;
 using strip_walk::Flat_Shade;
 using strip_walk::Near_Pairs;
 using strip_walk::Near_RGB;
-using strip_walk::No_Depth;
 using strip_walk::strip_vertex;
 using strip_walk::Strip_Vertex;
 using strip_walk::walk_strip;

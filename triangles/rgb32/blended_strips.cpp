@@ -247,7 +247,7 @@ void draw_dci_gouraud_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_Ar
     if (!ready_to_draw(owner, rendition, count, points, true, false, QN_Standard_Draw_DCI_Gouraud_Polytriangle,
                        colors))
         return;
-    draw_gouraud_strip<Gouraud_Alpha_Shade, Depth_Less_Equal, Unmasked_Target<true>, Blend_Interpolated, Near_RGBA,
+    draw_gouraud_strip<Gouraud_Alpha_Shade, Depth_Less_Equal_Write, Unmasked_Target<true>, Blend_Interpolated, Near_RGBA,
                        Near_Pairs::Consecutive>(owner, rendition, count, points, colors,
                                                 draw_dci_colorized_polytriangle_rgb32_z_blend);
 }

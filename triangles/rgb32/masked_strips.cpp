@@ -42,7 +42,7 @@ void draw_dci_colorized_polytriangle_masked_rgb32_z(QK_Owner owner, QK_Rendition
     if (!ready_to_draw(owner, rendition, count, points, true, true, QN_Standard_Draw_DCI_Colorized_Polytriangle,
                        colors, single))
         return;
-    draw_colorized_strip<Depth_Less_Equal, Masked_Target<true>>(owner, rendition, count, points, colors, single,
+    draw_colorized_strip<Depth_Less_Equal_Write, Masked_Target<true>>(owner, rendition, count, points, colors, single,
                                                                 Store_Choice{});
 }
 
@@ -54,7 +54,7 @@ void draw_dci_gouraud_polytriangle_masked_rgb32_z(QK_Owner owner, QK_Rendition_A
     if (!ready_to_draw(owner, rendition, count, points, true, true, QN_Standard_Draw_DCI_Gouraud_Polytriangle,
                        colors))
         return;
-    draw_gouraud_strip<Gouraud_Shade, Depth_Less_Equal, Masked_Target<true>, Store_Interpolated, Near_RGB,
+    draw_gouraud_strip<Gouraud_Shade, Depth_Less_Equal_Write, Masked_Target<true>, Store_Interpolated, Near_RGB,
                        Near_Pairs::Consecutive>(owner, rendition, count, points, colors,
                                                 draw_dci_colorized_polytriangle_masked_rgb32_z);
 }

@@ -45,33 +45,6 @@ using strip_walk::with_face_path;
 // No establish yet, or an empty image: nothing can be drawn.
 inline bool has_color_buffer(const Raster_Renderer* r) { return image_usable(r->Color_Buffer); }
 
-// The renderer's depth options, as a depth rule.
-template <class Run>
-inline void with_depth_options(const Raster_Renderer* r, Run&& run) {
-    const bool write = r->depth_write != 0;
-    switch (r->depth_test_mode) {
-    case 1:
-        if (write) run.template operator()<Depth_Rule<1, true>>();
-        else run.template operator()<Depth_Rule<1, false>>();
-        return;
-    case 5:
-        if (write) run.template operator()<Depth_Rule<5, true>>();
-        else run.template operator()<Depth_Rule<5, false>>();
-        return;
-    default:
-        if (write) run.template operator()<Depth_Rule<2, true>>();
-        else run.template operator()<Depth_Rule<2, false>>();
-        return;
-    }
-}
-
-// The fixed less-or-equal test with the renderer's write flag.
-template <class Run>
-inline void with_depth_write_flag(const Raster_Renderer* r, Run&& run) {
-    if (r->depth_write != 0) run.template operator()<Depth_Rule<2, true>>();
-    else run.template operator()<Depth_Rule<2, false>>();
-}
-
 inline Strip_Frame strip_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool depth, bool masked) {
     Strip_Frame f = strip_walk::walk_frame<Strip_Frame>(owner, rendition, depth, masked, int32_t(sizeof(QK_RGB32)));
     f.pattern.background = (*rendition)->color->pattern_background;

@@ -18,15 +18,12 @@
 
 namespace rgb32_strips {
 
-using strip_walk::Depth_Less_Equal;
-using strip_walk::Depth_Rule;
 using strip_walk::draw_span;
 using strip_walk::draw_triangle;
 using strip_walk::draw_triangle_with;
 using strip_walk::Flat_Shade;
 using strip_walk::Near_Pairs;
 using strip_walk::Near_RGB;
-using strip_walk::No_Depth;
 using strip_walk::Patterned;
 using strip_walk::reduce_into;
 using strip_walk::Solid;
