@@ -62,76 +62,15 @@ inline int32_t wrap_div(int32_t d, int32_t n) {
     return d / n;
 }
 
-// The step rule for one count n, with the division done as a multiply: one
-// divisor serves every quantity an edge or span carries, and the small counts
-// come from a table. For a divisor a = |n| with l = ceil(log2 a), the
-// multiplier m = floor(2^(32+l) / a) + 1 (below 2^33) gives floor(x / a)
-// exactly as x * m >> (32 + l) for every x below 2^32 (Granlund and
-// Montgomery), so for every magnitude of a wrapped 32-bit value, 2^31
-// included, and the product stays below 2^64. The signs are put back
-// afterwards, which also makes INT32_MIN / -1 come out as INT32_MIN. The
-// shifting counts (0, 1, 2, 4, 8) shift their own distance and divide by 1.
-struct Step_Divisor {
-    uint64_t multiplier;
-    uint8_t down;      // 32 + l
-    uint8_t shift_16;  // the left shift of a 16.16 difference
-    uint8_t shift_15;  // the left shift of a 17.15 difference
-    uint8_t negative;  // 0xFF for a negative count
-
-    // The step of difference d at precision k (16 or 15).
-    template <int K>
-    int32_t step(int32_t d) const {
-        static_assert(K == 16 || K == 15);
-        const uint32_t x = uint32_t(d) << (K == 16 ? shift_16 : shift_15);
-        const uint32_t x_sign = uint32_t(int32_t(x) >> 31);
-        const uint32_t magnitude = (x ^ x_sign) - x_sign;
-        const uint32_t q = uint32_t((uint64_t(magnitude) * multiplier) >> down);
-        const uint32_t sign = x_sign ^ uint32_t(int32_t(int8_t(negative)));
-        return int32_t((q ^ sign) - sign);
-    }
-    int32_t step(int32_t d, int k) const { return k == 16 ? step<16>(d) : step<15>(d); }
-
-    static constexpr Step_Divisor computed(int32_t n) {
-        const uint32_t u = uint32_t(n);
-        const bool shifting = u <= 8 && (u & (u - 1)) == 0;
-        if (shifting) {
-            const uint8_t by = uint8_t(u == 0 ? 0 : std::countr_zero(u));
-            return {uint64_t(1) << 32, 32, uint8_t(u == 0 ? 0 : 16 - by), uint8_t(u == 0 ? 0 : 15 - by), 0};
-        }
-        const uint32_t a = n < 0 ? 0u - u : u;
-        const int l = a == 1 ? 0 : std::bit_width(a - 1);
-        return {(uint64_t(1) << (32 + l)) / a + 1, uint8_t(32 + l), 16, 15, uint8_t(n < 0 ? 0xFF : 0)};
-    }
-    static constexpr int table_size = 64;
-
-    // The divisor of count n: looked up for the counts of small triangles and
-    // narrow spans, computed (one division) for the rest.
-    static Step_Divisor of(int32_t n);
-};
-
-namespace step_divisor_detail {
-struct Table {
-    Step_Divisor entry[Step_Divisor::table_size];
-};
-constexpr Table make_table() {
-    Table t{};
-    for (int n = 0; n < Step_Divisor::table_size; ++n) t.entry[n] = Step_Divisor::computed(n);
-    return t;
-}
-inline constexpr Table table = make_table();
-}  // namespace step_divisor_detail
-
-inline Step_Divisor Step_Divisor::of(int32_t n) {
-    if (uint32_t(n) < uint32_t(table_size)) return step_divisor_detail::table.entry[n];
-    return computed(n);
-}
-
 // The step of a difference d over n steps at precision k (16 or 15): the
 // powers of two up to 8 are shifts (so they agree with the division except
-// where the shifted value overflows), n = 0 keeps the raw difference, every
-// other count truncates toward zero.
+// where the shifted value overflows), n = 0 keeps the raw difference. The
+// shifting counts are picked out by one bit test rather than a jump table
+// (spans meet every small width in turn).
 inline int32_t dda_step_for(int32_t d, int32_t n, int k) {
-    if (uint32_t(n) < uint32_t(Step_Divisor::table_size)) return step_divisor_detail::table.entry[n].step(d, k);
+    const uint32_t u = uint32_t(n);
+    constexpr uint32_t shifting_counts = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
+    if (u <= 8 && ((shifting_counts >> u) & 1u) != 0) return wrap_shl(d, u == 0 ? 0 : k - std::countr_zero(u));
     return wrap_div(wrap_shl(d, k), n);
 }
 
@@ -149,18 +88,6 @@ inline void dda_seed_16_16(DDA_Step* out, int32_t a, int32_t b, int32_t n) {
 inline void dda_seed_17_15(DDA_Step* out, int32_t a, int32_t b, int32_t n) {
     out->value = fixed_17_15_start(a);
     out->step = dda_step_for(wrap_sub(b, a), n, 15);
-}
-
-// The same seeds for a count whose divisor the caller holds (an edge seeds
-// every quantity over one count).
-inline void dda_seed_16_16(DDA_Step* out, int32_t a, int32_t b, const Step_Divisor& n) {
-    out->value = fixed_16_16_start(a);
-    out->step = n.step<16>(wrap_sub(b, a));
-}
-
-inline void dda_seed_17_15(DDA_Step* out, int32_t a, int32_t b, const Step_Divisor& n) {
-    out->value = fixed_17_15_start(a);
-    out->step = n.step<15>(wrap_sub(b, a));
 }
 
 // Color levels in 8.8: seeded as 16.16 and narrowed, the value as unsigned

@@ -258,17 +258,11 @@ template <class Cfg, class Frame>
 inline Strip_Edge<Cfg> strip_edge(const Frame& f, const Strip_Vertex& a, const Strip_Vertex& b, int32_t rows) {
     using Shade = typename Cfg::shade;
     Strip_Edge<Cfg> e;
-    if constexpr (Cfg::channels == 0 && !Cfg::depth::enabled) {
-        // x alone: a divisor of its own would not be shared.
-        dda_seed_16_16(&e.x, wrap_sub(a.x, f.origin_x), wrap_sub(b.x, f.origin_x), rows);
-    } else {
-        const Step_Divisor per_row = Step_Divisor::of(rows);
-        dda_seed_16_16(&e.x, wrap_sub(a.x, f.origin_x), wrap_sub(b.x, f.origin_x), per_row);
-        for (int i = 0; i < Cfg::channels; ++i)
-            dda_seed_16_16(&e.channel[i], Shade::edge_channel(f.renderer, a.color, i),
-                           Shade::edge_channel(f.renderer, b.color, i), per_row);
-        if constexpr (Cfg::depth::enabled) dda_seed_17_15(&e.z, a.z, b.z, per_row);
-    }
+    dda_seed_16_16(&e.x, wrap_sub(a.x, f.origin_x), wrap_sub(b.x, f.origin_x), rows);
+    for (int i = 0; i < Cfg::channels; ++i)
+        dda_seed_16_16(&e.channel[i], Shade::edge_channel(f.renderer, a.color, i),
+                       Shade::edge_channel(f.renderer, b.color, i), rows);
+    if constexpr (Cfg::depth::enabled) dda_seed_17_15(&e.z, a.z, b.z, rows);
     return e;
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -102,92 +101,6 @@ TEST(RasterFixedPoint, StepRuleAgreesWithTheSwitchForEveryCountAndDifference) {
         for (int32_t n : counts)
             for (int32_t d : differences)
                 ASSERT_EQ(dda_step_for(d, n, k), switch_step_for(d, n, k)) << "d " << d << " n " << n << " k " << k;
-}
-
-// The step rule in 64-bit arithmetic, where no quotient overflows: the wrapped
-// shifted difference divided by n, then wrapped back to 32 bits.
-int32_t wide_step_for(int32_t d, int32_t n, int k) {
-    switch (n) {
-    case 0: return d;
-    case 1: case 2: case 4: case 8: return int32_t(uint32_t(d) << (k - std::countr_zero(uint32_t(n))));
-    default: return int32_t(uint32_t(int64_t(int32_t(uint32_t(d) << k)) / n));
-    }
-}
-
-// Values on either side of multiples of n, where a reciprocal that is off by
-// one would show, the extremes, and random ones.
-std::vector<int32_t> values_around_multiples_of(int32_t n, uint32_t& seed) {
-    std::vector<int32_t> out = {0, 1, -1, 2, -2, std::numeric_limits<int32_t>::min(),
-                                std::numeric_limits<int32_t>::min() + 1, std::numeric_limits<int32_t>::max(),
-                                std::numeric_limits<int32_t>::max() - 1};
-    const int64_t a = n < 0 ? -int64_t(n) : int64_t(n);
-    for (int i = 0; i < 16; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        out.push_back(int32_t(seed));
-        if (a == 0) continue;
-        // Multiples up to the extremes and some small ones.
-        const int64_t q = i < 8 ? int64_t(int32_t(seed)) / a : int64_t(int32_t(seed) % 64);
-        for (int64_t e : {-1, 0, 1}) {
-            const int64_t v = q * a + e;
-            if (v >= INT32_MIN && v <= INT32_MAX) out.push_back(int32_t(v));
-        }
-    }
-    return out;
-}
-
-bool shifting_count(int32_t n) { return n == 0 || n == 1 || n == 2 || n == 4 || n == 8; }
-
-TEST(RasterFixedPoint, DivisorsGiveTheStepRuleForEveryCount) {
-    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    std::vector<int32_t> counts;
-    for (int32_t n = -70000; n <= 70000; ++n) counts.push_back(n);
-    for (int b = 17; b < 31; ++b)
-        for (int32_t e : {-1, 0, 1}) {
-            counts.push_back((1 << b) + e);
-            counts.push_back(-(1 << b) + e);
-        }
-    for (int32_t n : {kMin, kMin + 1, kMin + 2, kMax, kMax - 1, kMax - 2, 0x40000001, 0x55555555, -0x55555555})
-        counts.push_back(n);
-    uint32_t seed = 0x2545F491u;
-    for (int32_t n : counts) {
-        const Step_Divisor held = Step_Divisor::of(n);
-        const Step_Divisor built = Step_Divisor::computed(n);
-        // The quotient itself, of any 32-bit value (the shift left out).
-        Step_Divisor unshifted = built;
-        unshifted.shift_16 = 0;
-        for (int32_t x : values_around_multiples_of(n, seed)) {
-            if (!shifting_count(n)) {
-                ASSERT_EQ(unshifted.step<16>(x), int32_t(uint32_t(int64_t(x) / n))) << "x " << x << " n " << n;
-            }
-            for (int k : {15, 16}) {
-                // As a difference, shifted up before the division.
-                const int32_t want = wide_step_for(x, n, k);
-                ASSERT_EQ(held.step(x, k), want) << "d " << x << " n " << n << " k " << k;
-                ASSERT_EQ(built.step(x, k), want) << "d " << x << " n " << n << " k " << k;
-                ASSERT_EQ(dda_step_for(x, n, k), want) << "d " << x << " n " << n << " k " << k;
-            }
-        }
-    }
-}
-
-TEST(RasterFixedPoint, DivisorSeedsMatchTheCountSeeds) {
-    // An edge's quantities share one divisor; each must seed as its own count would.
-    const int32_t ends[] = {0, 1, -1, 255, -255, 0xFFFF, -0xFFFF, 0x7FFF, 0x8000, -0x8000, INT32_MIN, INT32_MAX};
-    for (int32_t n : {-9, -1, 0, 1, 2, 3, 4, 5, 7, 8, 9, 63, 64, 65, 1000, 65535, INT32_MAX, INT32_MIN})
-        for (int32_t a : ends)
-            for (int32_t b : ends) {
-                SCOPED_TRACE(testing::Message() << a << " -> " << b << " over " << n);
-                DDA_Step by_count, by_divisor;
-                dda_seed_16_16(&by_count, a, b, n);
-                dda_seed_16_16(&by_divisor, a, b, Step_Divisor::of(n));
-                EXPECT_EQ(by_divisor.value, by_count.value);
-                EXPECT_EQ(by_divisor.step, wide_step_for(wrap_sub(b, a), n, 16));
-                dda_seed_17_15(&by_count, a, b, n);
-                dda_seed_17_15(&by_divisor, a, b, Step_Divisor::of(n));
-                EXPECT_EQ(by_divisor.value, by_count.value);
-                EXPECT_EQ(by_divisor.step, wide_step_for(wrap_sub(b, a), n, 15));
-            }
 }
 
 TEST(RasterFixedPoint, DivisionThatWouldTrapWraps) {
