@@ -189,7 +189,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
 template <class Format, class Kind, Textured_Span<Format, Kind> Span = textured_span<Format, Kind>>
 inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rendition,
                                            Textured_Drawer_Record<Format, Kind>* rec, const int32_t* origin) {
-    const Raster_Renderer* renderer = front::renderer_of(owner);
+    const Raster_Renderer* renderer = renderer_of(owner);
     QK_Int_Rectangle clip;
     if (!front::drawable_clip(renderer, rendition, &clip)) return;
     const Texture_Sampler& s = rec->sampler;

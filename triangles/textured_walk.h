@@ -345,19 +345,19 @@ inline Textured_Vertex textured_vertex(const Textured_Strip& strip, const Textur
 template <class Format, class Kind>
 inline void draw_textured_strip_with(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip,
                                      const Kind& kind) {
-    const Raster_Renderer* r = strip_walk::renderer_of(owner);
+    const Raster_Renderer* r = renderer_of(owner);
     if (strip.count < 3) return;
     if (!Format::buffers_ready(r)) return;
     if (!parameters_usable(strip.parameters, strip.parameter_width)) return;
     if (!strip_walk::points_in_buffer(r, strip.count, strip.points)) return;
-    if (strip_walk::face_pattern_unsupported(rendition)) return;
+    if (face_pattern_unsupported(rendition)) return;
     const Texture_In_Use texture(rendition);
     if (!texture_drawable(texture)) return;
     const Texture_Sampler& s = texture.sampler;
 
     typename Format::Frame frame = Format::frame(owner, rendition);
     const strip_walk::Face_Path path = strip_walk::face_path(rendition, frame.pattern);
-    const int32_t offset = strip_walk::face_depth_offset(rendition);
+    const int32_t offset = face_depth_offset(rendition);
     strip_walk::with_face_path(path, [&]<class Pattern>() {
         Textured_Vertex v[3] = {textured_vertex(strip, s, offset, 0), textured_vertex(strip, s, offset, 1),
                                 textured_vertex(strip, s, offset, 2)};

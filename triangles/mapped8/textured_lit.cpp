@@ -164,7 +164,7 @@ void draw_dci_textured_lit_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_A
         return draw_dci_textured_replace_polytriangle_mapped8_z(owner, rendition, count, points, parameters,
                                                                 parameter_width);
     }
-    Lit_Call call{rendition, normals, modulate, &strip_walk::renderer_of(owner)->color_cube, {}, {}, false, {}};
+    Lit_Call call{rendition, normals, modulate, &renderer_of(owner)->color_cube, {}, {}, false, {}};
     textured::draw_textured_strip_with<Mapped8_Format>(
         owner, rendition, Textured_Strip{count, points, modulate ? colors : nullptr, parameters, parameter_width},
         Lit{&call});

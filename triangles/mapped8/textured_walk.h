@@ -25,7 +25,7 @@ struct Mapped8_Format {
     using Target = strip_walk::Row_Table_Target<mapped8_strips::Mapped8_Pixels, true>;
     static constexpr bool narrow_solid_spans = false;
     static bool buffers_ready(const Raster_Renderer* r) {
-        return mapped8_strips::has_color_buffer(r) && strip_walk::has_depth_buffer(r);
+        return has_color_buffer(r) && has_depth_buffer(r);
     }
     static Frame frame(QK_Owner owner, QK_Rendition_Arg rendition) {
         return mapped8_strips::strip_frame(owner, rendition, true, false);

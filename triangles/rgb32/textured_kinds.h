@@ -94,7 +94,7 @@ struct Rgb32_Format {
     using Target = strip_walk::Row_Table_Target<rgb32_strips::Rgb32_Pixels, true>;
     static constexpr bool narrow_solid_spans = true;
     static bool buffers_ready(const Raster_Renderer* r) {
-        return rgb32_strips::has_color_buffer(r) && rgb32_strips::has_depth_buffer(r);
+        return has_color_buffer(r) && has_depth_buffer(r);
     }
     static Frame frame(QK_Owner owner, QK_Rendition_Arg rendition) {
         return rgb32_strips::strip_frame(owner, rendition, true, false);
