@@ -90,12 +90,18 @@ inline bool user_pattern_usable(const User_Pattern* p) {
            int64_t(p->bytes_per_row) >= (int64_t(p->width) + 7) / 8;
 }
 
+// Ids beyond the host's built-in and user patterns, and negative ones.
+inline bool face_pattern_id_unknown(QK_Rendition_Arg r) {
+    const Face_Pattern_Id id = (*r)->face->face_pattern;
+    return id < 0 || id > kUserPattern;
+}
+
 // A face pattern the driver cannot draw goes to the host: ids outside 0 to
 // 74, a user pattern that cannot hold its own size, and a built-in pattern
 // the host does not have.
 inline bool face_pattern_unsupported(QK_Rendition_Arg r) {
+    if (face_pattern_id_unknown(r)) return true;
     const Face_Pattern_Id id = (*r)->face->face_pattern;
-    if (id < 0 || id > kUserPattern) return true;
     if (id == kUserPattern) return !user_pattern_usable((*r)->face->user_pattern);
     if (id == kSolidPattern && ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) == 0) return false;
     return QUARROW.built_in_patterns == nullptr || QUARROW.built_in_patterns[id] == nullptr;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "core/mask_cache.h"
 #include "core/raster_renderer.h"
@@ -13,6 +12,7 @@
 #include "raster/cursors.h"
 #include "raster/entry_checks.h"
 #include "raster/rounding.h"
+#include "raster/scratch.h"
 #include "triangles/strip_walk.h"
 
 namespace strip_walk {
@@ -122,20 +122,6 @@ inline Frame walk_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool depth, 
 }
 
 // --- DC points ------------------------------------------------------------------------------
-
-// Up to 64 points on the stack, more on the heap.
-class Point_Buffer {
-public:
-    explicit Point_Buffer(int count) {
-        if (count > kInline) heap_.reset(new QK_DCI_Point[std::size_t(count)]);
-    }
-    QK_DCI_Point* data() { return heap_ ? heap_.get() : inline_; }
-
-private:
-    static constexpr int kInline = 64;
-    QK_DCI_Point inline_[kInline];
-    std::unique_ptr<QK_DCI_Point[]> heap_;
-};
 
 // The workers without depth never read z.
 inline void round_xy_to_dci(const QK_Point* points, int count, QK_DCI_Point* out) {

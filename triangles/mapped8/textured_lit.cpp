@@ -175,7 +175,7 @@ void draw_dc_textured_lit_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Ar
                                                  const QK_Parameter* parameters, int parameter_width,
                                                  const QK_Vector* normals) {
     if (count < 3) return;
-    strip_walk::Point_Buffer buffer(count);
+    Point_Buffer buffer(count);
     round_points_to_dci(points, count, buffer.data());
     draw_dci_textured_lit_polytriangle_mapped8_z(owner, rendition, count, buffer.data(), colors, parameters,
                                                  parameter_width, normals);

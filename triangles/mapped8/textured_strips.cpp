@@ -10,7 +10,6 @@ namespace {
 
 using namespace textured;
 using namespace textured::mapped8;
-using strip_walk::Point_Buffer;
 using strip_walk::points_in_buffer;
 
 bool buffers_ready(QK_Owner owner) { return Mapped8_Format::buffers_ready(renderer_of(owner)); }

@@ -21,7 +21,6 @@ namespace rgb32_strips {
 using strip_walk::convert_and_draw;
 using strip_walk::Face_Path;
 using strip_walk::face_path;
-using strip_walk::Point_Buffer;
 using strip_walk::point_in_buffer;
 using strip_walk::points_in_buffer;
 using strip_walk::ready_to_draw;
