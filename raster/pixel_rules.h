@@ -61,11 +61,15 @@ inline uint32_t merge_rgb32_word(uint32_t pixel, uint32_t color, uint32_t backgr
     return (pixel & color) | 0xFF000000u;
 }
 
-inline void merge_pixel_rgb32(const Raster_Renderer* renderer, QK_RGB32* pixel, QK_RGB32 color) {
+// A pixel that already holds the merged word is not written at all.
+inline void merge_word_into_pixel(QK_RGB32* pixel, uint32_t color, uint32_t background) {
     const uint32_t old = rgb32_word(*pixel);
-    const uint32_t merged = merge_rgb32_word(old, rgb32_word(color), rgb32_word(renderer->merge_background_color));
-    // A pixel that already holds the color is not written at all.
+    const uint32_t merged = merge_rgb32_word(old, color, background);
     if (merged != old) *pixel = rgb32_from_word(merged);
+}
+
+inline void merge_pixel_rgb32(const Raster_Renderer* renderer, QK_RGB32* pixel, QK_RGB32 color) {
+    merge_word_into_pixel(pixel, rgb32_word(color), rgb32_word(renderer->merge_background_color));
 }
 
 // --- the 32-bit write rules as policies ------------------------------------------------
@@ -88,11 +92,7 @@ struct Rgb32_Blend_Rule {
 struct Rgb32_Merge_Rule {
     explicit Rgb32_Merge_Rule(const Raster_Renderer* renderer)
         : background(rgb32_word(renderer->merge_background_color)) {}
-    void put(QK_RGB32* pixel, QK_RGB32 color) const {
-        const uint32_t old = rgb32_word(*pixel);
-        const uint32_t merged = merge_rgb32_word(old, rgb32_word(color), background);
-        if (merged != old) *pixel = rgb32_from_word(merged);
-    }
+    void put(QK_RGB32* pixel, QK_RGB32 color) const { merge_word_into_pixel(pixel, rgb32_word(color), background); }
     uint32_t background;
 };
 

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "raster/channels.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 #include "raster/texture.h"
@@ -93,15 +94,6 @@ struct Textured_Vertex {
 //     the edges, and a span interpolates their truncated values.
 // A kind is an object, built once per call, so that it can carry per-call
 // constants.
-
-inline uint8_t channel_of(QK_RGB32 c, int i) {
-    switch (i) {
-    case 0: return c.r;
-    case 1: return c.g;
-    case 2: return c.b;
-    default: return c.a;
-    }
-}
 
 // --- edges and spans -----------------------------------------------------------------
 

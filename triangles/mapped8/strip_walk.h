@@ -20,6 +20,7 @@
 #include "core/merge.h"
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
+#include "raster/channels.h"
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
@@ -108,12 +109,7 @@ struct Cube_Coordinates {
 struct Cube_Channels {
     static constexpr int channels = 3;
     static int32_t edge_channel(const Raster_Renderer* r, QK_RGB32 c, int i) {
-        const QK_Color_Cube& cube = r->color_cube;
-        switch (i) {
-        case 0: return int32_t(uint32_t(c.r) * uint32_t(cube.red_scale));
-        case 1: return int32_t(uint32_t(c.g) * uint32_t(cube.green_scale));
-        default: return int32_t(uint32_t(c.b) * uint32_t(cube.blue_scale));
-        }
+        return cube_channel_level(r->color_cube, c, i);
     }
     // A narrow span's coordinates come from the edges' full values: width 1
     // the left edge's, the second pixel of width 2 the sum of both halves.

@@ -103,12 +103,12 @@ struct Lit {
             Lit_Vertex& v = call->vertex[j];
             v.at = at[j];
             for (int c = 0; c < 3; ++c) {
-                const int32_t scale = textured::mapped8::cube_scale(*call->cube, c);
+                const int32_t scale = cube_scale(*call->cube, c);
                 const float full = float(scale) * 255.0f;
                 const float w = channel_of(lit_white[j], c);
                 v.a[c] = call->modulate
                              ? truncate_float_to_int32(
-                                   float(int32_t(textured::channel_of(at[j]->color, c)) * scale) * w)
+                                   float(int32_t(rgb32_channel(at[j]->color, c)) * scale) * w)
                              : truncate_float_to_int32(w * full);
                 v.b[c] = channel_of(lit_black[j], c) * full;
             }

@@ -11,6 +11,7 @@
 
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
+#include "raster/channels.h"
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
@@ -83,20 +84,11 @@ using Colorized_Triangles = strip_walk::Colorized_Triangles<Strip_Frame, Cfg, Ch
 // --- shades ------------------------------------------------------------------------
 // Channel accumulators are kept in the order red, green, blue, alpha.
 
-inline uint8_t vertex_channel(QK_RGB32 c, int i) {
-    switch (i) {
-    case 0: return c.r;
-    case 1: return c.g;
-    case 2: return c.b;
-    default: return c.a;
-    }
-}
-
 // The edges carry the channel bytes themselves; a span restarts from their
 // integer parts (read unsigned), a narrow width-2 span's second pixel takes
 // the mean of the two edge values.
 struct Byte_Channels {
-    static int32_t edge_channel(const Raster_Renderer*, QK_RGB32 c, int i) { return vertex_channel(c, i); }
+    static int32_t edge_channel(const Raster_Renderer*, QK_RGB32 c, int i) { return rgb32_channel(c, i); }
     static void span_channel(int32_t l, int32_t r, int32_t width, bool narrow, int32_t& start, int32_t& step) {
         const int32_t il = int32_t(uint32_t(l) >> 16);
         const int32_t ir = int32_t(uint32_t(r) >> 16);
@@ -214,13 +206,8 @@ struct Merge_Color {
     uint32_t color;
     uint32_t background;
     uint32_t merge_background;
-    static void merge(QK_RGB32* p, uint32_t word, uint32_t merge_background) {
-        const uint32_t old = rgb32_word(*p);
-        const uint32_t merged = merge_rgb32_word(old, word, merge_background);
-        if (merged != old) *p = rgb32_from_word(merged);
-    }
-    void write(QK_RGB32* p, uint32_t) const { merge(p, color, merge_background); }
-    void write_background(QK_RGB32* p) const { merge(p, background, merge_background); }
+    void write(QK_RGB32* p, uint32_t) const { merge_word_into_pixel(p, color, merge_background); }
+    void write_background(QK_RGB32* p) const { merge_word_into_pixel(p, background, merge_background); }
 };
 
 // The blend of the masked paths: an opaque color is stored whole, a partial
