@@ -364,9 +364,10 @@ inline void draw_span(const Frame& f, const typename Cfg::target::Row& row, cons
     }
 }
 
-// Stable sort on y: among equal y the earlier vertex of the strip comes first.
-inline void sort_by_y(const Strip_Vertex (&v)[3], const Strip_Vertex*& low, const Strip_Vertex*& mid,
-                      const Strip_Vertex*& high) {
+// Stable sort on y: among equal y the earlier vertex of the strip comes
+// first. Every triangle walk and drawer sorts its vertices with it.
+template <class Vertex>
+inline void sort_by_y(const Vertex (&v)[3], const Vertex*& low, const Vertex*& mid, const Vertex*& high) {
     const int32_t y0 = v[0].y, y1 = v[1].y, y2 = v[2].y;
     int l, m, h;
     if (y0 <= y1) {

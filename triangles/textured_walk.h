@@ -268,19 +268,17 @@ template <class Format, class Kind, class Pattern>
 inline void triangle(const typename Format::Frame& f, const Kind& kind, const Texture_Sampler& s,
                      const Textured_Vertex (&v)[3], int32_t first_point) {
     using Target = typename Format::Target;
-    // The shared sort reads y only; sort indices through a mirror of the y values.
-    const strip_walk::Strip_Vertex ys[3] = {{0, v[0].y, 0, {}}, {0, v[1].y, 0, {}}, {0, v[2].y, 0, {}}};
-    const strip_walk::Strip_Vertex *lo, *mi, *hi;
-    strip_walk::sort_by_y(ys, lo, mi, hi);
-    const Textured_Vertex& low = v[lo - ys];
-    const Textured_Vertex& mid = v[mi - ys];
-    const Textured_Vertex& high = v[hi - ys];
+    const Textured_Vertex *lo, *mi, *hi;
+    strip_walk::sort_by_y(v, lo, mi, hi);
+    const Textured_Vertex& low = *lo;
+    const Textured_Vertex& mid = *mi;
+    const Textured_Vertex& high = *hi;
 
     const int32_t rows = wrap_sub(high.y, low.y);
     if (rows <= 0) return;
     if constexpr (requires { kind.begin_triangle(0, 0, 0, low, mid, high); })
-        kind.begin_triangle(first_point + int32_t(lo - ys), first_point + int32_t(mi - ys),
-                            first_point + int32_t(hi - ys), low, mid, high);
+        kind.begin_triangle(first_point + int32_t(lo - v), first_point + int32_t(mi - v),
+                            first_point + int32_t(hi - v), low, mid, high);
     Edge<Kind> long_edge = edge(kind, f.origin_x, low, high, rows);
     typename Target::Row row = Target::row_at(f, wrap_sub(low.y, f.origin_y));
 
