@@ -181,8 +181,20 @@ inline Four_Candidate_Dither four_candidate_dither(const QK_Color_Cube& cube, QK
 
 // --- near-flat colors ---------------------------------------------------------------
 
+inline bool bytes_near(uint8_t x, uint8_t y) { return uint32_t(int32_t(x) - int32_t(y) + 3) <= 6u; }
+
 // Bytes 0 to 2 each within 3; alpha is not compared.
 inline bool colors_near(QK_RGB32 a, QK_RGB32 b) {
-    auto near = [](int x, int y) { return x - y >= -3 && x - y <= 3; };
-    return near(a.b, b.b) && near(a.g, b.g) && near(a.r, b.r);
+    return bytes_near(a.b, b.b) && bytes_near(a.g, b.g) && bytes_near(a.r, b.r);
 }
+
+// All four bytes within 3, for the kinds that interpolate alpha too.
+inline bool colors_near_with_alpha(QK_RGB32 a, QK_RGB32 b) { return colors_near(a, b) && bytes_near(a.a, b.a); }
+
+// The near-flat tests as policies of the gouraud walks.
+struct Near_RGB {
+    static bool near(QK_RGB32 a, QK_RGB32 b) { return colors_near(a, b); }
+};
+struct Near_RGBA {
+    static bool near(QK_RGB32 a, QK_RGB32 b) { return colors_near_with_alpha(a, b); }
+};

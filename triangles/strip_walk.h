@@ -459,11 +459,6 @@ inline void walk_strip(Triangles& triangles, int count, const QK_DCI_Point* poin
     }
 }
 
-// Near-flat colors: red, green and blue within 3.
-struct Near_RGB {
-    static bool near(QK_RGB32 a, QK_RGB32 b) { return colors_near(a, b); }
-};
-
 // Which pairs of strip-order colors must be near: the first with the second
 // and the first with the third, or the first with the second and the second
 // with the third.

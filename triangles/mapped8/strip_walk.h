@@ -33,7 +33,6 @@ using strip_walk::draw_triangle;
 using strip_walk::draw_triangle_with;
 using strip_walk::Flat_Shade;
 using strip_walk::Near_Pairs;
-using strip_walk::Near_RGB;
 using strip_walk::No_Depth;
 using strip_walk::strip_vertex;
 using strip_walk::Strip_Vertex;

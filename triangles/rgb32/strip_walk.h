@@ -26,7 +26,6 @@ using strip_walk::draw_triangle;
 using strip_walk::draw_triangle_with;
 using strip_walk::Flat_Shade;
 using strip_walk::Near_Pairs;
-using strip_walk::Near_RGB;
 using strip_walk::No_Depth;
 using strip_walk::Patterned;
 using strip_walk::reduce_into;
@@ -250,15 +249,6 @@ struct Blend_Interpolated_Through_Mask {
     }
     void write_background(QK_RGB32* p) const {
         if (background.a) *p = blend_rgb32_keep_alpha(background, *p);
-    }
-};
-
-// Near-flat colors of the blended kinds, which carry alpha: all four bytes
-// within 3.
-struct Near_RGBA {
-    static bool near(QK_RGB32 a, QK_RGB32 b) {
-        auto within = [](uint8_t x, uint8_t y) { return uint32_t(int32_t(x) - int32_t(y) + 3) <= 6u; };
-        return within(a.b, b.b) && within(a.g, b.g) && within(a.r, b.r) && within(a.a, b.a);
     }
 };
 
