@@ -24,6 +24,7 @@
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
+#include "raster/unrolled.h"
 #include "triangles/strip_walk.h"
 
 namespace mapped8_strips {
@@ -163,19 +164,8 @@ struct Gouraud_16_16_Shade : Cube_Channels {
 // Unrolled up to 8 pixels, a loop from the left beyond.
 template <class Put>
 inline void straight_span(uint8_t* p, int32_t width, Put put) {
-    switch (width) {
-    case 8: put(p + 7); [[fallthrough]];
-    case 7: put(p + 6); [[fallthrough]];
-    case 6: put(p + 5); [[fallthrough]];
-    case 5: put(p + 4); [[fallthrough]];
-    case 4: put(p + 3); [[fallthrough]];
-    case 3: put(p + 2); [[fallthrough]];
-    case 2: put(p + 1); [[fallthrough]];
-    case 1: put(p); return;
-    default:
+    if (!unrolled_up_to<8>(width, [&](int32_t i) { put(p + i); }))
         for (int32_t i = 0; i < width; ++i) put(p + i);
-        return;
-    }
 }
 
 // The flat strips' drawing color index, stored as it is.

@@ -15,6 +15,7 @@
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
+#include "raster/unrolled.h"
 #include "triangles/strip_walk.h"
 
 namespace rgb32_strips {
@@ -134,25 +135,7 @@ inline void store_word(QK_RGB32* p, uint32_t word) { std::memcpy(p, &word, sizeo
 // A solid span of one color word: straight-line stores up to 16 pixels, one
 // block fill beyond.
 inline void fill_span_rgb32(QK_RGB32* p, int32_t width, QK_RGB32 color) {
-    switch (width) {
-    case 16: p[15] = color; [[fallthrough]];
-    case 15: p[14] = color; [[fallthrough]];
-    case 14: p[13] = color; [[fallthrough]];
-    case 13: p[12] = color; [[fallthrough]];
-    case 12: p[11] = color; [[fallthrough]];
-    case 11: p[10] = color; [[fallthrough]];
-    case 10: p[9] = color; [[fallthrough]];
-    case 9: p[8] = color; [[fallthrough]];
-    case 8: p[7] = color; [[fallthrough]];
-    case 7: p[6] = color; [[fallthrough]];
-    case 6: p[5] = color; [[fallthrough]];
-    case 5: p[4] = color; [[fallthrough]];
-    case 4: p[3] = color; [[fallthrough]];
-    case 3: p[2] = color; [[fallthrough]];
-    case 2: p[1] = color; [[fallthrough]];
-    case 1: p[0] = color; return;
-    default: std::fill_n(p, width, color); return;
-    }
+    if (!unrolled_up_to<16>(width, [&](int32_t i) { p[i] = color; })) std::fill_n(p, width, color);
 }
 
 // The triangle's color word, alpha byte included.
