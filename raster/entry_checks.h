@@ -40,6 +40,13 @@ inline bool has_mask_for_buffer(const Raster_Renderer* r) {
     return mask != nullptr && covers_color_buffer(mask->mask_image, r);
 }
 
+// No complex clip is in force, so no mask can apply, however often asked.
+// (A mask that is asked for but does not fit the window is rasterized anew
+// at every asking, so that answer is not one to reuse.)
+inline bool no_mask_requested(const Raster_Renderer* r, QK_Rendition_Arg rendition) {
+    return !r->mask_cache || !(*rendition)->clip->complex_clip;
+}
+
 // The line walks also trust each image's pitch, so theirs are the stricter
 // forms: rows that hold the pixels they address, and a 32-bit walk only on a
 // 32-bit color image (an 8-bit walk writes bytes, which any image's rows

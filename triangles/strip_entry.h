@@ -90,14 +90,20 @@ inline void with_face_path(Face_Path path, Run&& run) {
 // A worker draws only a strip of at least one triangle, with the buffers its
 // path reads, and whose points lie in the color buffer; a strip reaching
 // outside goes to the host's action with the arguments unchanged. False when
-// the call is finished without drawing.
+// the call is finished without drawing. buffers_ready_to_draw is all of it
+// but the point scan, for points an earlier entry of the call found inside.
+inline bool buffers_ready_to_draw(const Raster_Renderer* r, int count, bool depth, bool masked) {
+    if (count < 3) return false;
+    if (depth && !has_depth_buffer(r)) return false;
+    if (masked && !has_mask_for_buffer(r)) return false;
+    return true;
+}
+
 template <class Standard, class... Rest>
 inline bool ready_to_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           bool depth, bool masked, Standard standard, Rest... rest) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (count < 3) return false;
-    if (depth && !has_depth_buffer(r)) return false;
-    if (masked && !has_mask_for_buffer(r)) return false;
+    if (!buffers_ready_to_draw(r, count, depth, masked)) return false;
     if (!points_in_buffer(r, count, points)) {
         standard(owner, rendition, count, points, rest...);
         return false;

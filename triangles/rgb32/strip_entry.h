@@ -23,6 +23,7 @@ using strip_walk::Face_Path;
 using strip_walk::face_path;
 using strip_walk::point_in_buffer;
 using strip_walk::points_in_buffer;
+using strip_walk::buffers_ready_to_draw;
 using strip_walk::ready_to_draw;
 using strip_walk::round_xy_to_dci;
 using strip_walk::with_face_path;
