@@ -113,7 +113,12 @@ void draw_dci_colorized_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg re
     if (!ready_to_draw(owner, rendition, count, points, true, false, QN_Standard_Draw_DCI_Colorized_Polytriangle,
                        colors, single))
         return;
-    colorized_rgb32_z_worker(owner, rendition, count, points, colors, single);
+    // The entry's own instance of the worker, so that the compiler keeps it
+    // inline here as in every other entry.
+    with_depth_options(renderer, [&]<class Depth>() {
+        draw_colorized_strip<Depth, Unmasked_Target<true>>(owner, rendition, count, points, colors, single,
+                                                           Store_Choice{});
+    });
 }
 
 // --- flat: the drawing color as a one-color strip ----------------------------------------
