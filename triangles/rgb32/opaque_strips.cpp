@@ -30,10 +30,12 @@ void colorized_rgb32_z_worker(QK_Owner owner, QK_Rendition_Arg rendition, int co
     });
 }
 
-// The colorized chain with depth from the mask test on, for a flat entry
-// that has found the points inside.
-void colorized_rgb32_z_points_inside(QK_Owner owner, QK_Rendition_Arg rendition, int count,
-                                     const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
+// The colorized depth entry's chain after its first two tests, which a flat
+// entry of the same call makes too. Points_Found_Inside: that entry has
+// scanned the points already, so that the scan would pass.
+template <bool Points_Found_Inside>
+void colorized_rgb32_z_after_transparency(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                          const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (strip_edges_requested(rendition)) return draw_strip_edges(owner, rendition, count, points, colors, single);
     if (face_pattern_unsupported(rendition))
@@ -42,8 +44,17 @@ void colorized_rgb32_z_points_inside(QK_Owner owner, QK_Rendition_Arg rendition,
         return draw_dci_colorized_polytriangle_rgb32(owner, rendition, count, points, colors, single);
     if (mask_applies(renderer, rendition))
         return draw_dci_colorized_polytriangle_masked_rgb32_z(owner, rendition, count, points, colors, single);
-    if (!buffers_ready_to_draw(renderer, count, true, false)) return;
-    colorized_rgb32_z_worker(owner, rendition, count, points, colors, single);
+    if constexpr (Points_Found_Inside) {
+        if (!buffers_ready_to_draw(renderer, count, true, false)) return;
+    } else if (!ready_to_draw(owner, rendition, count, points, true, false,
+                              QN_Standard_Draw_DCI_Colorized_Polytriangle, colors, single)) {
+        return;
+    }
+    // Each instance keeps its own copy of the worker inline.
+    with_depth_options(renderer, [&]<class Depth>() {
+        draw_colorized_strip<Depth, Unmasked_Target<true>>(owner, rendition, count, points, colors, single,
+                                                           Store_Choice{});
+    });
 }
 
 }  // namespace
@@ -103,22 +114,7 @@ void draw_dci_colorized_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg re
     if (!has_color_buffer(renderer)) return;
     if (transparency_requested(rendition))
         return draw_dci_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, colors, single);
-    if (strip_edges_requested(rendition)) return draw_strip_edges(owner, rendition, count, points, colors, single);
-    if (face_pattern_unsupported(rendition))
-        return QN_Standard_Draw_DCI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
-    if (depth_switched_off(rendition))
-        return draw_dci_colorized_polytriangle_rgb32(owner, rendition, count, points, colors, single);
-    if (mask_applies(renderer, rendition))
-        return draw_dci_colorized_polytriangle_masked_rgb32_z(owner, rendition, count, points, colors, single);
-    if (!ready_to_draw(owner, rendition, count, points, true, false, QN_Standard_Draw_DCI_Colorized_Polytriangle,
-                       colors, single))
-        return;
-    // The entry's own instance of the worker, so that the compiler keeps it
-    // inline here as in every other entry.
-    with_depth_options(renderer, [&]<class Depth>() {
-        draw_colorized_strip<Depth, Unmasked_Target<true>>(owner, rendition, count, points, colors, single,
-                                                           Store_Choice{});
-    });
+    colorized_rgb32_z_after_transparency<false>(owner, rendition, count, points, colors, single);
 }
 
 // --- flat: the drawing color as a one-color strip ----------------------------------------
@@ -176,7 +172,7 @@ void draw_dci_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, i
     // The colorized entry's first two tests have just been made; with fewer
     // than three points its scan never ran.
     if (count < 3) return draw_dci_colorized_polytriangle_rgb32_z(owner, rendition, count, points, color, true);
-    colorized_rgb32_z_points_inside(owner, rendition, count, points, color, true);
+    colorized_rgb32_z_after_transparency<true>(owner, rendition, count, points, color, true);
 }
 
 // --- gouraud -------------------------------------------------------------------------------
