@@ -16,6 +16,7 @@
 
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
+#include "raster/entry_checks.h"
 
 // The image behind the handle when it holds pixels of the given format.
 inline const Shared_Image_Record* image_of_format(const QK_Shared_Image& image, int32_t format) {
@@ -26,8 +27,7 @@ inline const Shared_Image_Record* image_of_format(const QK_Shared_Image& image, 
 // The color image as the 8-bit actions address it: rows of one byte a
 // column, of any image establish kept.
 inline const Shared_Image_Record* color_image_of_bytes(const QK_Shared_Image& image) {
-    const Shared_Image_Record* record = image.get();
-    return record && record->rows_by_buffer_row && record->width > 0 && record->height > 0 ? record : nullptr;
+    return image_usable(image) ? image.get() : nullptr;
 }
 
 // The buffer row and column of a device point, when they lie in the image.

@@ -6,11 +6,11 @@
 #include "raster/action_buffers.h"
 #include "raster/cursors.h"
 #include "raster/depth_rule.h"
+#include "raster/entry_checks.h"
 #include "raster/pixel_rules.h"
 
 namespace {
 
-bool depth_flag_off(QK_Rendition_Arg rendition) { return (*rendition)->clip->depth_flag == 0; }
 
 // The mask bit of a buffer position; valid only after mask_applies().
 bool masked_at(const Raster_Renderer* r, const Buffer_Position& at) {
@@ -67,7 +67,7 @@ void draw_dci_dot_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, const QK_D
 
 void draw_dci_dot_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, const QK_DCI_Point& point,
                             const QK_RGB32* color) {
-    if (depth_flag_off(rendition)) {
+    if (depth_switched_off(rendition)) {
         draw_dci_dot_mapped8(owner, rendition, point, color);
         return;
     }
@@ -100,7 +100,7 @@ void draw_dci_dot_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, const QK_DCI
 
 void draw_dci_dot_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, const QK_DCI_Point& point,
                           const QK_RGB32* color) {
-    if (depth_flag_off(rendition)) {
+    if (depth_switched_off(rendition)) {
         draw_dci_dot_rgb32(owner, rendition, point, color);
         return;
     }
@@ -120,7 +120,7 @@ void draw_dci_dot_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, const QK_D
 }
 
 void draw_2di_polymarker_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points) {
-    if (depth_flag_off(rendition)) {
+    if (depth_switched_off(rendition)) {
         draw_2di_polymarker_rgb32(owner, rendition, count, points);
         return;
     }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr Face_Pattern_Id kSolidPattern = 64;
-
 // The clip rectangle in buffer rows and columns, clamped to the image.
 bool clip_in_image(const Raster_Renderer* r, QK_Rendition_Arg rendition, const Shared_Image_Record* image,
                    Buffer_Range* rows, Buffer_Range* columns) {

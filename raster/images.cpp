@@ -6,6 +6,7 @@
 #include "core/raster_renderer.h"
 #include "raster/action_buffers.h"
 #include "raster/cursors.h"
+#include "raster/entry_checks.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 
@@ -64,10 +65,6 @@ const Shared_Image_Record* image_target(const Raster_Renderer* r, const QK_DCI_P
     return color_image_for(r, source);
 }
 
-bool rendition_depth_off(QK_Rendition_Arg rendition) { return (*rendition)->clip->depth_flag == 0; }
-bool rendition_transparent(QK_Rendition_Arg rendition) {
-    return ((*rendition)->mode->advanced_options & QK_ADVANCED_TRANSPARENCY) != 0;
-}
 
 // The rectangle's rows, each from its first pixel inside the buffer. The
 // depth restarts at start.z on every row and steps towards end.z over the
@@ -155,7 +152,7 @@ void draw_dci_index8_image_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition,
                                      const QK_DCI_Point& end, int row_bytes, const uint8_t* pixels) {
     const Raster_Renderer* r = as_raster_renderer(owner);
     if (!image_target(r, start, end, pixels)) return;
-    if (rendition_depth_off(rendition)) {
+    if (depth_switched_off(rendition)) {
         draw_dci_index8_image_mapped8(owner, rendition, start, end, row_bytes, pixels);
         return;
     }
@@ -183,7 +180,7 @@ void draw_dci_rgb32_image_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, cons
                                 const QK_Packing* packing) {
     const Raster_Renderer* r = as_raster_renderer(owner);
     if (!image_target(r, start, end, pixels)) return;
-    if (rendition_transparent(rendition)) {
+    if (transparency_requested(rendition)) {
         draw_dci_rgb32_image_rgb32_blend(owner, rendition, start, end, row_bytes, pixels, value, packing);
         return;
     }
@@ -216,11 +213,11 @@ void draw_dci_rgb32_image_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, co
                                   const QK_Packing* packing) {
     const Raster_Renderer* r = as_raster_renderer(owner);
     if (!image_target(r, start, end, pixels)) return;
-    if (rendition_transparent(rendition)) {
+    if (transparency_requested(rendition)) {
         draw_dci_rgb32_image_rgb32_z_blend(owner, rendition, start, end, row_bytes, pixels, value, packing);
         return;
     }
-    if (rendition_depth_off(rendition)) {
+    if (depth_switched_off(rendition)) {
         draw_dci_rgb32_image_rgb32(owner, rendition, start, end, row_bytes, pixels, value, packing);
         return;
     }
@@ -236,7 +233,7 @@ void draw_dci_rgb32_image_rgb32_z_blend(QK_Owner owner, QK_Rendition_Arg renditi
                                         const QK_Packing* packing) {
     const Raster_Renderer* r = as_raster_renderer(owner);
     if (!image_target(r, start, end, pixels)) return;
-    if (rendition_depth_off(rendition)) {
+    if (depth_switched_off(rendition)) {
         draw_dci_rgb32_image_rgb32_blend(owner, rendition, start, end, row_bytes, pixels, value, packing);
         return;
     }

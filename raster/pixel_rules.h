@@ -61,11 +61,15 @@ inline uint32_t merge_rgb32_word(uint32_t pixel, uint32_t color, uint32_t backgr
     return (pixel & color) | 0xFF000000u;
 }
 
-inline void merge_pixel_rgb32(const Raster_Renderer* renderer, QK_RGB32* pixel, QK_RGB32 color) {
+// A pixel that already holds the merged word is not written at all.
+inline void merge_word_into_pixel(QK_RGB32* pixel, uint32_t color, uint32_t background) {
     const uint32_t old = rgb32_word(*pixel);
-    const uint32_t merged = merge_rgb32_word(old, rgb32_word(color), rgb32_word(renderer->merge_background_color));
-    // A pixel that already holds the color is not written at all.
+    const uint32_t merged = merge_rgb32_word(old, color, background);
     if (merged != old) *pixel = rgb32_from_word(merged);
+}
+
+inline void merge_pixel_rgb32(const Raster_Renderer* renderer, QK_RGB32* pixel, QK_RGB32 color) {
+    merge_word_into_pixel(pixel, rgb32_word(color), rgb32_word(renderer->merge_background_color));
 }
 
 // --- the 32-bit write rules as policies ------------------------------------------------
@@ -88,11 +92,7 @@ struct Rgb32_Blend_Rule {
 struct Rgb32_Merge_Rule {
     explicit Rgb32_Merge_Rule(const Raster_Renderer* renderer)
         : background(rgb32_word(renderer->merge_background_color)) {}
-    void put(QK_RGB32* pixel, QK_RGB32 color) const {
-        const uint32_t old = rgb32_word(*pixel);
-        const uint32_t merged = merge_rgb32_word(old, rgb32_word(color), background);
-        if (merged != old) *pixel = rgb32_from_word(merged);
-    }
+    void put(QK_RGB32* pixel, QK_RGB32 color) const { merge_word_into_pixel(pixel, rgb32_word(color), background); }
     uint32_t background;
 };
 
@@ -181,8 +181,20 @@ inline Four_Candidate_Dither four_candidate_dither(const QK_Color_Cube& cube, QK
 
 // --- near-flat colors ---------------------------------------------------------------
 
+inline bool bytes_near(uint8_t x, uint8_t y) { return uint32_t(int32_t(x) - int32_t(y) + 3) <= 6u; }
+
 // Bytes 0 to 2 each within 3; alpha is not compared.
 inline bool colors_near(QK_RGB32 a, QK_RGB32 b) {
-    auto near = [](int x, int y) { return x - y >= -3 && x - y <= 3; };
-    return near(a.b, b.b) && near(a.g, b.g) && near(a.r, b.r);
+    return bytes_near(a.b, b.b) && bytes_near(a.g, b.g) && bytes_near(a.r, b.r);
 }
+
+// All four bytes within 3, for the kinds that interpolate alpha too.
+inline bool colors_near_with_alpha(QK_RGB32 a, QK_RGB32 b) { return colors_near(a, b) && bytes_near(a.a, b.a); }
+
+// The near-flat tests as policies of the gouraud walks.
+struct Near_RGB {
+    static bool near(QK_RGB32 a, QK_RGB32 b) { return colors_near(a, b); }
+};
+struct Near_RGBA {
+    static bool near(QK_RGB32 a, QK_RGB32 b) { return colors_near_with_alpha(a, b); }
+};

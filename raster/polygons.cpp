@@ -1,21 +1,14 @@
 #include "raster/polygons.h"
 
 #include <cstddef>
-#include <memory>
 
 #include "core/raster_renderer.h"
+#include "raster/entry_checks.h"
+#include "raster/scratch.h"
 
 namespace {
 
 constexpr int kStripPointsMax = 64;
-constexpr int kLocalPoints = 64;
-
-// Ids beyond the host's built-in and user patterns, and negative ones, are
-// the host's to draw.
-bool face_pattern_for_host(QK_Rendition_Arg rendition) {
-    const Face_Pattern_Id id = (*rendition)->face->face_pattern;
-    return id < 0 || id > 74;
-}
 
 // The float polytriangle records a polygon's triangles go through.
 struct Triangle_Records {
@@ -57,7 +50,7 @@ template <class Standard>
 void draw_float_polygon(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
                         const QK_RGB32* color, const Triangle_Records& records, Standard standard) {
     const Raster_Renderer* r = as_raster_renderer(owner);
-    if (face_pattern_for_host(rendition)) {
+    if (face_pattern_id_unknown(rendition)) {
         standard(owner, rendition, count, points, color);
         return;
     }
@@ -89,7 +82,7 @@ template <class Flat, class Colorized, class Standard>
 void draw_integer_polygon(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           const QK_RGB32* color, int flat_record, int colorized_record,
                           const Triangle_Records& records, Standard standard) {
-    if (face_pattern_for_host(rendition)) {
+    if (face_pattern_id_unknown(rendition)) {
         standard(owner, rendition, count, points, color);
         return;
     }
@@ -99,13 +92,8 @@ void draw_integer_polygon(QK_Owner owner, QK_Rendition_Arg rendition, int count,
         else qk_call_action<Flat>(owner, flat_record, rendition, 3, points);
         return;
     }
-    QK_Point local[kLocalPoints];
-    std::unique_ptr<QK_Point[]> heap;
-    QK_Point* converted = local;
-    if (count > kLocalPoints) {
-        heap.reset(new QK_Point[std::size_t(count)]);
-        converted = heap.get();
-    }
+    Scratch<QK_Point> scratch(count);
+    QK_Point* converted = scratch.data();
     for (int i = 0; i < count; ++i)
         converted[i] = QK_Point{float(points[i].x), float(points[i].y), float(points[i].z)};
     triangulate_polygon(owner, rendition, records, count, converted, color);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "raster/channels.h"
 #include "raster/rounding.h"
 
 namespace {
@@ -23,24 +24,6 @@ Rect_D rect_bounds(const QK_Int_Rectangle& r) {
 
 bool perspective_of(const QK_Rendition* rendition) {
     return rendition && rendition->get() && ((*rendition)->mode->texture_flags & 1u) != 0;
-}
-
-// Channels in plane order: red, green, blue, alpha.
-uint8_t channel(const QK_RGB32& c, int k) {
-    switch (k) {
-    case 0: return c.r;
-    case 1: return c.g;
-    case 2: return c.b;
-    default: return c.a;
-    }
-}
-void set_channel(QK_RGB32& c, int k, uint8_t v) {
-    switch (k) {
-    case 0: c.r = v; break;
-    case 1: c.g = v; break;
-    case 2: c.b = v; break;
-    default: c.a = v; break;
-    }
 }
 
 double clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -105,9 +88,9 @@ void append_plane_point(Triangle_Clip_Context* c, double x, double y, bool persp
     if (c->has_colors) {
         QK_RGB32 out = *c->color[0];
         for (int k = 0; k < 4; ++k) {
-            const double v = plane_at(*c, x, y, channel(*c->color[0], k), c->color_dx[k], c->color_dy[k]);
+            const double v = plane_at(*c, x, y, rgb32_channel(*c->color[0], k), c->color_dx[k], c->color_dy[k]);
             // Clamped (NaN included) before the truncation.
-            set_channel(out, k, uint8_t(v > 0.0 ? (v < 255.0 ? v : 255.0) : 0.0));
+            set_rgb32_channel(out, k, uint8_t(v > 0.0 ? (v < 255.0 ? v : 255.0) : 0.0));
         }
         c->colors[i] = out;
     }
@@ -275,9 +258,9 @@ bool clip_edge_to_rectangle(const QK_Rendition* rendition, const QK_Int_Rectangl
         // true should a channel ever be skipped.
         QK_RGB32 c0 = *color_a, c1 = *color_a;
         for (int k = 0; k < 4; ++k) {
-            const double ca = channel(*color_a, k), cb = channel(*color_b, k);
-            set_channel(c0, k, uint8_t(truncate_double_to_int32(ca + (cb - ca) * t0)));
-            set_channel(c1, k, uint8_t(truncate_double_to_int32(ca + (cb - ca) * t1)));
+            const double ca = rgb32_channel(*color_a, k), cb = rgb32_channel(*color_b, k);
+            set_rgb32_channel(c0, k, uint8_t(truncate_double_to_int32(ca + (cb - ca) * t0)));
+            set_rgb32_channel(c1, k, uint8_t(truncate_double_to_int32(ca + (cb - ca) * t1)));
         }
         *color_entry = c0;
         *color_exit = c1;
@@ -396,8 +379,8 @@ void clip_triangle_to_rectangle(const QK_Renderer_Data*, const QK_Rendition* ren
     plane_slopes(f, c.vertex[1].z - c.vertex[0].z, c.vertex[2].z - c.vertex[0].z, &c.z_dx, &c.z_dy);
     if (c.has_colors) {
         for (int k = 0; k < 4; ++k) {
-            const float c0 = channel(*color0, k);
-            plane_slopes_f(f, float(channel(*color1, k)) - c0, float(channel(*color2, k)) - c0, &c.color_dx[k],
+            const float c0 = rgb32_channel(*color0, k);
+            plane_slopes_f(f, float(rgb32_channel(*color1, k)) - c0, float(rgb32_channel(*color2, k)) - c0, &c.color_dx[k],
                            &c.color_dy[k]);
         }
     }

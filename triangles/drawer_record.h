@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "quarrowkit.h"
+#include "raster/channels.h"
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 #include "triangles/face_pattern.h"
@@ -63,7 +64,7 @@ using X_Edge = Drawer_Edge<0, false>;
 // interpolated value of channel i (red, green, blue, alpha) at a vertex of
 // that color: the 32-bit families interpolate the channel bytes themselves.
 struct No_Extra {
-    static int32_t channel_level(QK_RGB32 c, int i) { return i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a; }
+    static int32_t channel_level(QK_RGB32 c, int i) { return rgb32_channel(c, i); }
 };
 
 template <class Edge, class Extra = No_Extra>

@@ -25,6 +25,7 @@
 #include "raster/pixel_rules.h"
 #include "raster/triangle_clip.h"
 #include "triangles/drawer_record.h"
+#include "triangles/strip_walk.h"
 #include "triangles/front_common.h"
 
 namespace front {
@@ -126,25 +127,6 @@ struct Drawer_Vertex {
     int32_t channel[4];  // the family's channel levels at this vertex
 };
 
-// First (smallest y), middle and last vertex; equal y keep their order.
-inline void sort_by_y(const Drawer_Vertex (&v)[3], const Drawer_Vertex*& first, const Drawer_Vertex*& middle,
-                      const Drawer_Vertex*& last) {
-    const int32_t a = v[0].y, b = v[1].y, c = v[2].y;
-    int f, m, l;
-    if (a <= b) {
-        if (b <= c) f = 0, m = 1, l = 2;
-        else if (a > c) f = 2, m = 0, l = 1;
-        else f = 0, m = 2, l = 1;
-    } else {
-        if (a <= c) f = 1, m = 0, l = 2;
-        else if (b > c) f = 2, m = 1, l = 0;
-        else f = 1, m = 2, l = 0;
-    }
-    first = &v[f];
-    middle = &v[m];
-    last = &v[l];
-}
-
 // Seeded from a towards b over `rows` rows: x as a buffer column, the
 // family's channels from the vertex colors, depth from the given z.
 template <class Edge>
@@ -168,7 +150,7 @@ template <class Rows, auto Span, class Edge, class Extra>
 inline void scan_triangle(Triangle_Drawer_Record<Edge, Extra>& rec, const Drawer_Vertex (&v)[3], const Scan_Limits& lim,
                           int32_t depth_offset) {
     const Drawer_Vertex *f, *m, *l;
-    sort_by_y(v, f, m, l);
+    strip_walk::sort_by_y(v, f, m, l);
     const int32_t first = std::max(f->y, lim.row_begin);
     // Row counts are taken in 64 bits: a window far from the device origin
     // puts the clip rows and the guard band 2^31 apart.

@@ -9,34 +9,10 @@
 #include "core/mask_cache.h"
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
+#include "raster/entry_checks.h"
 #include "triangles/drawer_record.h"
 
 namespace front {
-
-inline const Raster_Renderer* renderer_of(QK_Owner owner) { return as_raster_renderer(owner); }
-
-// --- buffers ------------------------------------------------------------------------
-
-inline bool image_usable(const QK_Shared_Image& image) {
-    return image && image->rows_by_buffer_row != nullptr && image->width > 0 && image->height > 0;
-}
-
-// No establish yet, or an empty image: nothing can be drawn.
-inline bool has_color_buffer(const Raster_Renderer* r) { return image_usable(r->Color_Buffer); }
-
-inline bool covers_color_buffer(const QK_Shared_Image& image, const Raster_Renderer* r) {
-    return image_usable(image) && image->width >= r->Color_Buffer->width && image->height >= r->Color_Buffer->height;
-}
-
-// The depth paths address the depth image wherever they address the color
-// image.
-inline bool has_depth_buffer(const Raster_Renderer* r) { return covers_color_buffer(r->Depth_Buffer, r); }
-
-// The masked paths read the current mask wherever they address a pixel.
-inline bool has_mask_for_buffer(const Raster_Renderer* r) {
-    const Frame_Buffer_Mask* mask = r->mask_cache ? r->mask_cache->head : nullptr;
-    return mask != nullptr && covers_color_buffer(mask->mask_image, r);
-}
 
 // The rendition's clip rectangle as far as it lies in the color buffer. The
 // host promises a clip rectangle inside the window; one that reaches beyond
@@ -54,15 +30,7 @@ inline bool drawable_clip(const Raster_Renderer* r, QK_Rendition_Arg rendition, 
     return true;
 }
 
-// --- the rendition's requests ----------------------------------------------------------
-
-inline bool transparency_requested(QK_Rendition_Arg r) {
-    return ((*r)->mode->advanced_options & QK_ADVANCED_TRANSPARENCY) != 0;
-}
-inline bool strip_edges_requested(QK_Rendition_Arg r) {
-    return ((*r)->mode->advanced_options & QK_ADVANCED_STRIP_EDGES) != 0;
-}
-inline bool depth_switched_off(QK_Rendition_Arg r) { return (*r)->clip->depth_flag == 0; }
+// --- counts and face patterns ----------------------------------------------------------
 
 // A strip entry draws nothing for fewer than two points (a negative count
 // included), before any array is read. Two points have no triangle, yet a 2D
@@ -70,26 +38,6 @@ inline bool depth_switched_off(QK_Rendition_Arg r) { return (*r)->clip->depth_fl
 // entry can draw them as the strip's edge; the split and the DCI walkers
 // find no triangle in them (those walkers guard three points themselves).
 inline bool too_few_for_strip(int count) { return count < 2; }
-inline QK_RGB32 drawing_color(QK_Rendition_Arg r) { return (*r)->color->color; }
-
-inline constexpr Face_Pattern_Id kSolidPattern = 64;
-inline constexpr Face_Pattern_Id kUserPattern = 74;
-
-inline bool user_pattern_usable(const User_Pattern* p) {
-    return p != nullptr && p->bits != nullptr && p->width >= 1 && p->height >= 1 &&
-           int64_t(p->bytes_per_row) >= (int64_t(p->width) + 7) / 8;
-}
-
-// A face pattern the driver cannot draw goes to the host: ids outside 0 to
-// 74, a user pattern that cannot hold its own size, and a built-in pattern
-// the host does not have.
-inline bool face_pattern_unsupported(QK_Rendition_Arg r) {
-    const Face_Pattern_Id id = (*r)->face->face_pattern;
-    if (id < 0 || id > kUserPattern) return true;
-    if (id == kUserPattern) return !user_pattern_usable((*r)->face->user_pattern);
-    if (id == kSolidPattern && ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) == 0) return false;
-    return QUARROW.built_in_patterns == nullptr || QUARROW.built_in_patterns[id] == nullptr;
-}
 
 // The solid mode: pattern 64 read as it is. Every other supported id,
 // 64 inverted included, is drawn through the pattern.

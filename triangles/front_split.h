@@ -5,34 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/rounding.h"
+#include "raster/scratch.h"
 #include "triangles/drawer_record.h"
 #include "triangles/front_common.h"
 
 namespace front {
 
-// --- scratch arrays: up to 64 entries on the stack, more on the heap --------------------------
+// --- scratch arrays ----------------------------------------------------------------------------
 
-template <class T>
-class Scratch_Array {
-public:
-    explicit Scratch_Array(int count) {
-        if (count > kInline) heap_.reset(new T[std::size_t(count)]);
-    }
-    T* data() { return heap_ ? heap_.get() : inline_; }
-
-private:
-    static constexpr int kInline = 64;
-    T inline_[kInline];
-    std::unique_ptr<T[]> heap_;
-};
-
-using Outcode_Buffer = Scratch_Array<int16_t>;
-using Point_Buffer = Scratch_Array<QK_DCI_Point>;
+using Outcode_Buffer = Scratch<int16_t>;
 
 // --- the start of the split ---------------------------------------------------------------------
 

@@ -1,31 +1,17 @@
 #include "triangles/strip_edges.h"
 
 #include <cstddef>
-#include <memory>
 
 #include "core/raster_renderer.h"
 #include "lines/clipped/clipped_polylines.h"
 #include "raster/rounding.h"
+#include "raster/scratch.h"
 
 namespace {
 
 // The polylines must not draw edges again, and the bits from 0x200 up are
 // not theirs to see.
 constexpr uint32_t kEdgeRenditionOptions = 0x1DF;
-
-// Up to 64 points on the stack, more on the heap.
-class Edge_Points {
-public:
-    explicit Edge_Points(int count) {
-        if (count > kInline) heap_.reset(new QK_DCI_Point[std::size_t(count)]);
-    }
-    QK_DCI_Point* data() { return heap_ ? heap_.get() : inline_; }
-
-private:
-    static constexpr int kInline = 64;
-    QK_DCI_Point inline_[kInline];
-    std::unique_ptr<QK_DCI_Point[]> heap_;
-};
 
 // While the edges are drawn, polygons drawn meanwhile take the strip's face
 // depth offset; the override comes back on every way out.
@@ -56,7 +42,7 @@ void draw_2di_polytriangle_edges_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendit
     const Depth_Offset_Held held(as_raster_renderer_mut(owner), (*rendition)->face->depth_offset);
 
     draw_2di_polyline_rgb32_z(owner, &local, count, points);
-    Edge_Points every_other((count + 1) / 2);
+    Point_Buffer every_other((count + 1) / 2);
     QK_DCI_Point* p = every_other.data();
     int n = 0;
     for (int i = 0; i < count; i += 2) p[n++] = points[i];
@@ -71,7 +57,7 @@ void draw_2di_polytriangle_edges_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendit
 void draw_2d_polytriangle_edges_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                         const QK_Point* points) {
     if (count < 2 || !points) return;
-    Edge_Points rounded(count);
+    Point_Buffer rounded(count);
     round_points_to_dci(points, count, rounded.data());
     draw_2di_polytriangle_edges_rgb32_z(owner, rendition, count, rounded.data());
 }

@@ -5,35 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "core/mask_cache.h"
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/cursors.h"
+#include "raster/entry_checks.h"
 #include "raster/rounding.h"
+#include "raster/scratch.h"
 #include "triangles/strip_walk.h"
 
 namespace strip_walk {
 
-inline const Raster_Renderer* renderer_of(QK_Owner owner) { return as_raster_renderer(owner); }
-
-// --- buffers -------------------------------------------------------------------------
-
-inline bool image_usable(const QK_Shared_Image& image) {
-    return image && image->rows_by_buffer_row != nullptr && image->width > 0 && image->height > 0;
-}
-
-inline bool covers_color_buffer(const QK_Shared_Image& image, const Raster_Renderer* r) {
-    return image_usable(image) && image->width >= r->Color_Buffer->width && image->height >= r->Color_Buffer->height;
-}
-
-inline bool has_depth_buffer(const Raster_Renderer* r) { return covers_color_buffer(r->Depth_Buffer, r); }
-
-inline bool has_mask_for_buffer(const Raster_Renderer* r) {
-    const Frame_Buffer_Mask* mask = r->mask_cache ? r->mask_cache->head : nullptr;
-    return mask != nullptr && covers_color_buffer(mask->mask_image, r);
-}
+// --- points ----------------------------------------------------------------------------
 
 // The host promises DC and DCI points inside the clip rectangle; a point
 // outside the color buffer would address memory beyond it, so such a call is
@@ -57,35 +41,7 @@ inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_Point
     return true;
 }
 
-// --- the rendition's requests ------------------------------------------------------------
-
-inline bool transparency_requested(QK_Rendition_Arg r) {
-    return ((*r)->mode->advanced_options & QK_ADVANCED_TRANSPARENCY) != 0;
-}
-inline bool strip_edges_requested(QK_Rendition_Arg r) {
-    return ((*r)->mode->advanced_options & QK_ADVANCED_STRIP_EDGES) != 0;
-}
-inline bool depth_switched_off(QK_Rendition_Arg r) { return (*r)->clip->depth_flag == 0; }
-inline int32_t face_depth_offset(QK_Rendition_Arg r) { return (*r)->face->depth_offset; }
-inline QK_RGB32 drawing_color(QK_Rendition_Arg r) { return (*r)->color->color; }
-
-inline bool user_pattern_usable(const User_Pattern* p) {
-    return p != nullptr && p->bits != nullptr && p->width >= 1 && p->height >= 1 &&
-           int64_t(p->bytes_per_row) >= (int64_t(p->width) + 7) / 8;
-}
-
-constexpr Face_Pattern_Id kSolidPattern = 64;
-constexpr Face_Pattern_Id kUserPattern = 74;
-
-// A pattern the driver cannot draw goes to the host: ids outside 0 to 74, and
-// a user pattern that cannot hold its own size.
-inline bool face_pattern_unsupported(QK_Rendition_Arg r) {
-    const Face_Pattern_Id id = (*r)->face->face_pattern;
-    if (id < 0 || id > kUserPattern) return true;
-    if (id == kUserPattern) return !user_pattern_usable((*r)->face->user_pattern);
-    if (id == kSolidPattern && ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) == 0) return false;
-    return QUARROW.built_in_patterns == nullptr || QUARROW.built_in_patterns[id] == nullptr;
-}
+// --- face patterns -----------------------------------------------------------------------
 
 enum class Face_Path { Solid, Pattern_With_Background, Pattern_Only, Nothing };
 
@@ -134,14 +90,20 @@ inline void with_face_path(Face_Path path, Run&& run) {
 // A worker draws only a strip of at least one triangle, with the buffers its
 // path reads, and whose points lie in the color buffer; a strip reaching
 // outside goes to the host's action with the arguments unchanged. False when
-// the call is finished without drawing.
+// the call is finished without drawing. buffers_ready_to_draw is all of it
+// but the point scan, for points an earlier entry of the call found inside.
+inline bool buffers_ready_to_draw(const Raster_Renderer* r, int count, bool depth, bool masked) {
+    if (count < 3) return false;
+    if (depth && !has_depth_buffer(r)) return false;
+    if (masked && !has_mask_for_buffer(r)) return false;
+    return true;
+}
+
 template <class Standard, class... Rest>
 inline bool ready_to_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           bool depth, bool masked, Standard standard, Rest... rest) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (count < 3) return false;
-    if (depth && !has_depth_buffer(r)) return false;
-    if (masked && !has_mask_for_buffer(r)) return false;
+    if (!buffers_ready_to_draw(r, count, depth, masked)) return false;
     if (!points_in_buffer(r, count, points)) {
         standard(owner, rendition, count, points, rest...);
         return false;
@@ -166,20 +128,6 @@ inline Frame walk_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool depth, 
 }
 
 // --- DC points ------------------------------------------------------------------------------
-
-// Up to 64 points on the stack, more on the heap.
-class Point_Buffer {
-public:
-    explicit Point_Buffer(int count) {
-        if (count > kInline) heap_.reset(new QK_DCI_Point[std::size_t(count)]);
-    }
-    QK_DCI_Point* data() { return heap_ ? heap_.get() : inline_; }
-
-private:
-    static constexpr int kInline = 64;
-    QK_DCI_Point inline_[kInline];
-    std::unique_ptr<QK_DCI_Point[]> heap_;
-};
 
 // The workers without depth never read z.
 inline void round_xy_to_dci(const QK_Point* points, int count, QK_DCI_Point* out) {

@@ -342,9 +342,10 @@ inline void draw_span(const Frame& f, const typename Cfg::target::Row& row, cons
     }
 }
 
-// Stable sort on y: among equal y the earlier vertex of the strip comes first.
-inline void sort_by_y(const Strip_Vertex (&v)[3], const Strip_Vertex*& low, const Strip_Vertex*& mid,
-                      const Strip_Vertex*& high) {
+// Stable sort on y: among equal y the earlier vertex of the strip comes
+// first. Every triangle walk and drawer sorts its vertices with it.
+template <class Vertex>
+inline void sort_by_y(const Vertex (&v)[3], const Vertex*& low, const Vertex*& mid, const Vertex*& high) {
     const int32_t y0 = v[0].y, y1 = v[1].y, y2 = v[2].y;
     int l, m, h;
     if (y0 <= y1) {
@@ -435,11 +436,6 @@ inline void walk_strip(Triangles& triangles, int count, const QK_DCI_Point* poin
         triangles(points + t, c);
     }
 }
-
-// Near-flat colors: red, green and blue within 3.
-struct Near_RGB {
-    static bool near(QK_RGB32 a, QK_RGB32 b) { return colors_near(a, b); }
-};
 
 // Which pairs of strip-order colors must be near: the first with the second
 // and the first with the third, or the first with the second and the second

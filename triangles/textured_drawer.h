@@ -120,12 +120,11 @@ using Textured_Span = void (*)(Textured_Drawer_Record<Format, Kind>&, int32_t, i
 template <class Format, class Kind, Textured_Span<Format, Kind> Span>
 inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, const Raster_Renderer* renderer,
                                    const Textured_Vertex (&v)[3], const QK_Int_Rectangle& clip, const int32_t* origin) {
-    const strip_walk::Strip_Vertex ys[3] = {{0, v[0].y, 0, {}}, {0, v[1].y, 0, {}}, {0, v[2].y, 0, {}}};
-    const strip_walk::Strip_Vertex *lo, *mi, *hi;
-    strip_walk::sort_by_y(ys, lo, mi, hi);
-    const Textured_Vertex& f = v[lo - ys];
-    const Textured_Vertex& m = v[mi - ys];
-    const Textured_Vertex& l = v[hi - ys];
+    const Textured_Vertex *lo, *mi, *hi;
+    strip_walk::sort_by_y(v, lo, mi, hi);
+    const Textured_Vertex& f = *lo;
+    const Textured_Vertex& m = *mi;
+    const Textured_Vertex& l = *hi;
 
     const int32_t row_end = clip.ymax + 1;
     const int32_t column_begin = clip.xmin - origin[0], column_end = clip.xmax - origin[0] + 1;
@@ -189,7 +188,7 @@ inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, co
 template <class Format, class Kind, Textured_Span<Format, Kind> Span = textured_span<Format, Kind>>
 inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rendition,
                                            Textured_Drawer_Record<Format, Kind>* rec, const int32_t* origin) {
-    const Raster_Renderer* renderer = front::renderer_of(owner);
+    const Raster_Renderer* renderer = renderer_of(owner);
     QK_Int_Rectangle clip;
     if (!front::drawable_clip(renderer, rendition, &clip)) return;
     const Texture_Sampler& s = rec->sampler;

@@ -31,7 +31,7 @@ void textured_front_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                           const float* floats, const QK_Vector* normals, Standard standard, Modulated modulated,
                           Replace replace) {
     auto host = [&] { standard(owner, rendition, count, points, colors, parameters, parameter_width, floats, normals); };
-    if (front::face_pattern_unsupported(rendition) || front::depth_switched_off(rendition)) return host();
+    if (face_pattern_unsupported(rendition) || depth_switched_off(rendition)) return host();
     const Texture_In_Use texture(rendition);
     if (!texture_drawable(texture)) return host();
     const Texture_Record& record = *texture.handle.record;
@@ -82,7 +82,7 @@ template <class Format, class Rule, class Kind, class Fill>
 void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           const QK_RGB32* colors, const QK_Parameter* parameters, int parameter_width,
                           Inside_Worker inside, Textured_Drawer<Format, Kind> drawer, Fill fill) {
-    const Raster_Renderer* renderer = front::renderer_of(owner);
+    const Raster_Renderer* renderer = renderer_of(owner);
     if (!Format::buffers_ready(renderer)) return;
     if (front::too_few_points(count)) return;
     if (!parameters_usable(parameters, parameter_width)) return;

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "raster/depth_rule.h"
+#include "raster/channels.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 #include "raster/texture.h"
@@ -94,15 +95,6 @@ struct Textured_Vertex {
 //     the edges, and a span interpolates their truncated values.
 // A kind is an object, built once per call, so that it can carry per-call
 // constants.
-
-inline uint8_t channel_of(QK_RGB32 c, int i) {
-    switch (i) {
-    case 0: return c.r;
-    case 1: return c.g;
-    case 2: return c.b;
-    default: return c.a;
-    }
-}
 
 // --- edges and spans -----------------------------------------------------------------
 
@@ -282,19 +274,17 @@ template <class Format, class Kind, class Pattern>
 inline void triangle(const typename Format::Frame& f, const Kind& kind, const Texture_Sampler& s,
                      const Textured_Vertex (&v)[3], int32_t first_point) {
     using Target = typename Format::Target;
-    // The shared sort reads y only; sort indices through a mirror of the y values.
-    const strip_walk::Strip_Vertex ys[3] = {{0, v[0].y, 0, {}}, {0, v[1].y, 0, {}}, {0, v[2].y, 0, {}}};
-    const strip_walk::Strip_Vertex *lo, *mi, *hi;
-    strip_walk::sort_by_y(ys, lo, mi, hi);
-    const Textured_Vertex& low = v[lo - ys];
-    const Textured_Vertex& mid = v[mi - ys];
-    const Textured_Vertex& high = v[hi - ys];
+    const Textured_Vertex *lo, *mi, *hi;
+    strip_walk::sort_by_y(v, lo, mi, hi);
+    const Textured_Vertex& low = *lo;
+    const Textured_Vertex& mid = *mi;
+    const Textured_Vertex& high = *hi;
 
     const int32_t rows = wrap_sub(high.y, low.y);
     if (rows <= 0) return;
     if constexpr (requires { kind.begin_triangle(0, 0, 0, low, mid, high); })
-        kind.begin_triangle(first_point + int32_t(lo - ys), first_point + int32_t(mi - ys),
-                            first_point + int32_t(hi - ys), low, mid, high);
+        kind.begin_triangle(first_point + int32_t(lo - v), first_point + int32_t(mi - v),
+                            first_point + int32_t(hi - v), low, mid, high);
     Edge<Kind> long_edge = edge(kind, f.origin_x, low, high, rows);
     typename Target::Row row = Target::row_at(f, wrap_sub(low.y, f.origin_y));
 
@@ -351,19 +341,19 @@ inline Textured_Vertex textured_vertex(const Textured_Strip& strip, const Textur
 template <class Format, class Kind>
 inline void draw_textured_strip_with(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip,
                                      const Kind& kind) {
-    const Raster_Renderer* r = strip_walk::renderer_of(owner);
+    const Raster_Renderer* r = renderer_of(owner);
     if (strip.count < 3) return;
     if (!Format::buffers_ready(r)) return;
     if (!parameters_usable(strip.parameters, strip.parameter_width)) return;
     if (!strip_walk::points_in_buffer(r, strip.count, strip.points)) return;
-    if (strip_walk::face_pattern_unsupported(rendition)) return;
+    if (face_pattern_unsupported(rendition)) return;
     const Texture_In_Use texture(rendition);
     if (!texture_drawable(texture)) return;
     const Texture_Sampler& s = texture.sampler;
 
     typename Format::Frame frame = Format::frame(owner, rendition);
     const strip_walk::Face_Path path = strip_walk::face_path(rendition, frame.pattern);
-    const int32_t offset = strip_walk::face_depth_offset(rendition);
+    const int32_t offset = face_depth_offset(rendition);
     strip_walk::with_face_path(path, [&]<class Pattern>() {
         Textured_Vertex v[3] = {textured_vertex(strip, s, offset, 0), textured_vertex(strip, s, offset, 1),
                                 textured_vertex(strip, s, offset, 2)};

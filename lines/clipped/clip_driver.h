@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
 
 #include "core/raster_renderer.h"
@@ -24,25 +23,11 @@
 #include "lines/dci/line_entry.h"
 #include "lines/dci/line_walk.h"
 #include "quarrowkit.h"
+#include "raster/scratch.h"
 
 namespace clipped_lines {
 
 // --- scratch ------------------------------------------------------------------------------------
-
-// Up to Inline entries on the stack, more from operator new.
-template <class T, std::size_t Inline>
-class Scratch {
-public:
-    explicit Scratch(std::size_t count) {
-        if (count > Inline) heap_.reset(new T[count]);
-    }
-    T* data() { return heap_ ? heap_.get() : inline_; }
-    bool on_heap() const { return heap_ != nullptr; }
-
-private:
-    T inline_[Inline];
-    std::unique_ptr<T[]> heap_;
-};
 
 // The outcodes of a polyline and two entries more for the terminator.
 constexpr int16_t kTerminator = 0x1000;

@@ -18,19 +18,12 @@
 
 namespace clipped_lines {
 
-using dci_lines::depth_switched_off;
-using dci_lines::drawing_color;
-using dci_lines::drawing_index;
-using dci_lines::has_color_buffer;
-using dci_lines::has_depth_buffer;
-using dci_lines::has_mask_for_buffer;
 using dci_lines::patterned_or_wide;
-using dci_lines::renderer_of;
 
 // No color image, fewer than two points or a missing array: nothing is
 // drawn and nothing is read.
 inline bool nothing_to_draw(const Raster_Renderer* r, int32_t pixel_bytes, int count, const QK_DCI_Point* points) {
-    return !has_color_buffer(r, pixel_bytes) || !dci_lines::has_segments(count, points);
+    return !color_rows_hold_pixels(r, pixel_bytes) || !dci_lines::has_segments(count, points);
 }
 inline bool nothing_to_draw(const Raster_Renderer* r, int32_t pixel_bytes, int count, const QK_DCI_Point* points,
                             const QK_RGB32* colors) {

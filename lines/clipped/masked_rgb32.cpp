@@ -23,7 +23,7 @@ void draw_2di_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, 
                                     const QK_DCI_Point* points) {
     const Raster_Renderer* r = renderer_of(owner);
     QK_Int_Rectangle clip;
-    if (nothing_to_draw(r, kPixelBytes, count, points) || !has_mask_for_buffer(r) ||
+    if (nothing_to_draw(r, kPixelBytes, count, points) || !mask_rows_cover_color_buffer(r) ||
         !clip_in_buffer(r, rendition, &clip))
         return;
 
@@ -52,7 +52,7 @@ void draw_2di_colorized_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg r
     if (patterned_or_wide(rendition))
         return QN_Standard_Draw_2DI_Colorized_Polyline(owner, rendition, count, points, colors, single);
     QK_Int_Rectangle clip;
-    if (!has_mask_for_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
+    if (!mask_rows_cover_color_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
 
     const Polyline_Call call{owner, rendition, count, points, colors, single};
     auto whole = [&] { draw_dci_colorized_polyline_masked_rgb32(owner, rendition, count, points, colors, single); };
@@ -73,7 +73,7 @@ void draw_2di_colorized_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg
     if (depth_switched_off(rendition))
         return draw_2di_colorized_polyline_masked_rgb32(owner, rendition, count, points, colors, single);
     QK_Int_Rectangle clip;
-    if (!has_depth_buffer(r) || !has_mask_for_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
+    if (!depth_rows_cover_color_buffer(r) || !mask_rows_cover_color_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
 
     const Polyline_Call call{owner, rendition, count, points, colors, single};
     auto whole = [&] { through_colorized_record(owner, rendition, count, points, colors, single); };
@@ -94,7 +94,7 @@ void draw_2di_gouraud_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg ren
     if (patterned_or_wide(rendition))
         return QN_Standard_Draw_2DI_Gouraud_Polyline(owner, rendition, count, points, colors);
     QK_Int_Rectangle clip;
-    if (!has_mask_for_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
+    if (!mask_rows_cover_color_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
 
     const Polyline_Call call{owner, rendition, count, points, colors, false};
     auto whole = [&] { draw_dci_gouraud_polyline_masked_rgb32(owner, count, points, colors); };
@@ -115,7 +115,7 @@ void draw_2di_gouraud_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg r
     if (depth_switched_off(rendition))
         return draw_2di_gouraud_polyline_masked_rgb32(owner, rendition, count, points, colors);
     QK_Int_Rectangle clip;
-    if (!has_depth_buffer(r) || !has_mask_for_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
+    if (!depth_rows_cover_color_buffer(r) || !mask_rows_cover_color_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
 
     const Polyline_Call call{owner, rendition, count, points, colors, false};
     auto whole = [&] { through_gouraud_record(owner, rendition, count, points, colors); };

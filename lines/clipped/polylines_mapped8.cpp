@@ -54,7 +54,7 @@ void draw_2di_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int
     if (patterned_or_wide(rendition)) return QN_Standard_Draw_2DI_Polyline(owner, rendition, count, points);
     if (depth_switched_off(rendition)) return draw_2di_polyline_mapped8(owner, rendition, count, points);
     QK_Int_Rectangle clip;
-    if (!has_depth_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
+    if (!depth_rows_cover_color_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
 
     const Polyline_Call call{owner, rendition, count, points, nullptr, false};
     auto whole = [&] { draw_dci_polyline_mapped8_z(owner, rendition, count, points); };
@@ -73,7 +73,7 @@ void draw_2di_polyline_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition
                                       const QK_DCI_Point* points) {
     const Raster_Renderer* r = renderer_of(owner);
     QK_Int_Rectangle clip;
-    if (nothing_to_draw(r, kPixelBytes, count, points) || !has_mask_for_buffer(r) ||
+    if (nothing_to_draw(r, kPixelBytes, count, points) || !mask_rows_cover_color_buffer(r) ||
         !clip_in_buffer(r, rendition, &clip))
         return;
 
@@ -122,7 +122,7 @@ void draw_2di_colorized_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rend
     if (depth_switched_off(rendition))
         return draw_2di_colorized_polyline_mapped8(owner, rendition, count, points, colors, single);
     QK_Int_Rectangle clip;
-    if (!has_depth_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
+    if (!depth_rows_cover_color_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
 
     const Polyline_Call call{owner, rendition, count, points, colors, single};
     auto whole = [&] { draw_dci_colorized_polyline_mapped8_z(owner, rendition, count, points, colors, single); };
@@ -164,7 +164,7 @@ void draw_2di_gouraud_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendit
     if (depth_switched_off(rendition))
         return draw_2di_gouraud_polyline_mapped8(owner, rendition, count, points, colors);
     QK_Int_Rectangle clip;
-    if (!has_depth_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
+    if (!depth_rows_cover_color_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
 
     const Polyline_Call call{owner, rendition, count, points, colors, false};
     auto whole = [&] { draw_dci_gouraud_polyline_mapped8_z(owner, rendition, count, points, colors); };

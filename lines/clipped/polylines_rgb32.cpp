@@ -56,7 +56,7 @@ void draw_2di_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int c
     if (mask_applies(r, rendition))
         return draw_2di_colorized_polyline_masked_rgb32_z(owner, rendition, count, points, &color, true);
     QK_Int_Rectangle clip;
-    if (!has_depth_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
+    if (!depth_rows_cover_color_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
 
     const Polyline_Call call{owner, rendition, count, points, nullptr, false};
     auto whole = [&] { draw_dci_polyline_rgb32_z(owner, rendition, count, points); };
@@ -101,7 +101,7 @@ void draw_2di_colorized_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendit
     if (mask_applies(r, rendition))
         return draw_2di_colorized_polyline_masked_rgb32_z(owner, rendition, count, points, colors, single);
     QK_Int_Rectangle clip;
-    if (!has_depth_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
+    if (!depth_rows_cover_color_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
 
     const Polyline_Call call{owner, rendition, count, points, colors, single};
     auto whole = [&] { through_colorized_record(owner, rendition, count, points, colors, single); };
@@ -147,7 +147,7 @@ void draw_2di_gouraud_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg renditio
         return draw_2di_gouraud_polyline_masked_rgb32_z(owner, rendition, count, points, colors);
     if (depth_switched_off(rendition)) return draw_2di_gouraud_polyline_rgb32(owner, rendition, count, points, colors);
     QK_Int_Rectangle clip;
-    if (!has_depth_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
+    if (!depth_rows_cover_color_buffer(r) || !clip_in_buffer(r, rendition, &clip)) return;
 
     const Polyline_Call call{owner, rendition, count, points, colors, false};
     auto whole = [&] { through_gouraud_record(owner, rendition, count, points, colors); };

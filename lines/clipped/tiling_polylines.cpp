@@ -48,28 +48,9 @@ private:
     int32_t x_, y_;
 };
 
-// The colors of a gouraud piece: its cut ends' and its inside points'. Up
-// to 64 on the stack, more from the host's allocator.
-class Piece_Colors {
-public:
-    explicit Piece_Colors(int count) {
-        if (count > kInline) {
-            heap_ = static_cast<QK_RGB32*>(QN_AllocateMemory(4 * std::size_t(count), false));
-            if (!heap_) throw std::bad_alloc();
-        }
-    }
-    ~Piece_Colors() {
-        if (heap_) QN_ReleaseMemory(heap_);
-    }
-    Piece_Colors(const Piece_Colors&) = delete;
-    Piece_Colors& operator=(const Piece_Colors&) = delete;
-    QK_RGB32* data() { return heap_ ? heap_ : inline_; }
-
-private:
-    static constexpr int kInline = 64;
-    QK_RGB32 inline_[kInline];
-    QK_RGB32* heap_ = nullptr;
-};
+// The colors of a gouraud piece: its cut ends' and its inside points', from
+// the host's allocator beyond the inline ones.
+using Piece_Colors = Scratch<QK_RGB32, 64, Host_Heap>;
 
 enum class Carried { Nothing, Segment_Colors, Point_Colors };
 

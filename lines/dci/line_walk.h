@@ -31,6 +31,7 @@
 #include "raster/depth_rule.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
+#include "raster/unrolled.h"
 
 namespace dci_lines {
 
@@ -434,53 +435,7 @@ inline constexpr bool plain_store_v = std::is_same_v<W, Store_Pixel>;
 // longer runs are a block fill.
 template <class P>
 inline void store_run(P* first, int32_t n, P value) {
-    if (n > 16) {
-        std::fill_n(first, n, value);
-        return;
-    }
-    switch (n) {
-    case 16: first[15] = value; [[fallthrough]];
-    case 15: first[14] = value; [[fallthrough]];
-    case 14: first[13] = value; [[fallthrough]];
-    case 13: first[12] = value; [[fallthrough]];
-    case 12: first[11] = value; [[fallthrough]];
-    case 11: first[10] = value; [[fallthrough]];
-    case 10: first[9] = value; [[fallthrough]];
-    case 9: first[8] = value; [[fallthrough]];
-    case 8: first[7] = value; [[fallthrough]];
-    case 7: first[6] = value; [[fallthrough]];
-    case 6: first[5] = value; [[fallthrough]];
-    case 5: first[4] = value; [[fallthrough]];
-    case 4: first[3] = value; [[fallthrough]];
-    case 3: first[2] = value; [[fallthrough]];
-    case 2: first[1] = value; [[fallthrough]];
-    case 1: first[0] = value; [[fallthrough]];
-    default: break;
-    }
-}
-
-// The same straight sequence for cursors, each store behind its mask test.
-template <class F>
-inline void repeat_up_to_16(int32_t n, F&& once) {
-    switch (n) {
-    case 16: once(); [[fallthrough]];
-    case 15: once(); [[fallthrough]];
-    case 14: once(); [[fallthrough]];
-    case 13: once(); [[fallthrough]];
-    case 12: once(); [[fallthrough]];
-    case 11: once(); [[fallthrough]];
-    case 10: once(); [[fallthrough]];
-    case 9: once(); [[fallthrough]];
-    case 8: once(); [[fallthrough]];
-    case 7: once(); [[fallthrough]];
-    case 6: once(); [[fallthrough]];
-    case 5: once(); [[fallthrough]];
-    case 4: once(); [[fallthrough]];
-    case 3: once(); [[fallthrough]];
-    case 2: once(); [[fallthrough]];
-    case 1: once(); [[fallthrough]];
-    default: break;
-    }
+    if (!unrolled_up_to<16>(n, [&](int32_t i) { first[i] = value; })) std::fill_n(first, n, value);
 }
 
 template <class Target, class Shade, class Write, class Depth, class Phase = Phase_From_Address>
@@ -555,7 +510,9 @@ struct Line_Plotter {
                 store_run(sx > 0 ? p : p - (length - 1), length, v);
                 return;
             } else if (length <= 16) {
-                repeat_up_to_16(length, [&] {
+                // The same straight sequence for the cursor, each store
+                // behind its mask test.
+                unrolled_up_to<16>(length, [&](int32_t) {
                     if (!Target::skipped(at)) *Target::pixel_of(at) = v;
                     target.column_toward(at, sx);
                 });

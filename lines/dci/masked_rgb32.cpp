@@ -30,10 +30,10 @@ Row_Step color_row_step(const Raster_Renderer* r) {
 void draw_dci_colorized_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                               const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Colorized_Polyline(owner, rendition, count, points, colors, single);
-    if (!has_mask_for_buffer(r)) return;
+    if (!mask_rows_cover_color_buffer(r)) return;
     const Cursors cursors(r, color_row_step(r));
     const Segment_Colors segment_colors{colors, single};
     if (merge_control_in_force(r, rendition))

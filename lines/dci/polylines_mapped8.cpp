@@ -24,7 +24,7 @@ const One_Index kOneIndex{};
 
 void draw_dci_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points)) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points)) return;
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Polyline(owner, rendition, count, points);
     if (mask_applies(r, rendition)) return draw_dci_polyline_masked_mapped8(owner, rendition, count, points);
@@ -38,18 +38,18 @@ void draw_dci_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int c
 void draw_dci_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                  const QK_DCI_Point* points) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points)) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points)) return;
     if (depth_switched_off(rendition)) return draw_dci_polyline_mapped8(owner, rendition, count, points);
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Polyline(owner, rendition, count, points);
     if (mask_applies(r, rendition)) {
-        if (!has_mask_for_buffer(r)) return;
+        if (!mask_rows_cover_color_buffer(r)) return;
         Masked_Depth_Cursor cursor = {};
         const uint8_t index = drawing_index(rendition);
         const Row_Step step = row_step_of(r, kPixelBytes);
         return draw_dci_polyline_masked_mapped8_z(owner, rendition, count, points, &cursor, &index, &step);
     }
-    if (!has_depth_buffer(r)) return;
+    if (!depth_rows_cover_color_buffer(r)) return;
     walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(r, count, points, Rows_Z(r), Flat_Index{drawing_index(rendition)},
                                                    Store_Pixel{}, kOneIndex);
 }
@@ -61,7 +61,7 @@ void draw_dci_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int
 void draw_dci_colorized_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                          const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Colorized_Polyline(owner, rendition, count, points, colors, single);
     walk_with<Last_Depth::Own_Z, No_Depth>(r, count, points, Rows(r), Candidate_Index(r->color_cube),
@@ -71,14 +71,14 @@ void draw_dci_colorized_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendit
 void draw_dci_colorized_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                            const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
     if (depth_switched_off(rendition))
         return draw_dci_colorized_polyline_mapped8(owner, rendition, count, points, colors, single);
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Colorized_Polyline(owner, rendition, count, points, colors, single);
     if (mask_applies(r, rendition))
         return draw_dci_colorized_polyline_masked_mapped8_z(owner, rendition, count, points, colors, single);
-    if (!has_depth_buffer(r)) return;
+    if (!depth_rows_cover_color_buffer(r)) return;
     walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(r, count, points, Rows_Z(r), Candidate_Index(r->color_cube),
                                                    Store_Pixel{}, Segment_Colors{colors, single});
 }
@@ -90,7 +90,7 @@ void draw_dci_colorized_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rend
 void draw_dci_gouraud_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                        const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Gouraud_Polyline(owner, rendition, count, points, colors);
     if (mask_applies(r, rendition))
@@ -104,14 +104,14 @@ void draw_dci_gouraud_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg renditio
 void draw_dci_gouraud_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                          const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
     if (depth_switched_off(rendition))
         return draw_dci_gouraud_polyline_mapped8(owner, rendition, count, points, colors);
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Gouraud_Polyline(owner, rendition, count, points, colors);
     if (mask_applies(r, rendition))
         return draw_dci_gouraud_polyline_masked_mapped8_z(owner, rendition, count, points, colors);
-    if (!has_depth_buffer(r)) return;
+    if (!depth_rows_cover_color_buffer(r)) return;
     walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(
         r, count, points, Rows_Z(r), Gouraud_Index(r->color_cube), Store_Pixel{},
         Near_Flat_Colors<Last_Color::Own, false>{owner, rendition, points, colors,

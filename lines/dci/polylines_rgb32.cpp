@@ -24,7 +24,7 @@ void colorized_walk(const Raster_Renderer* r, int count, const QK_DCI_Point* poi
 // The one polyline walk that follows "ZBuffer Test" and "ZBuffer Write".
 void colorized_depth_walk(const Raster_Renderer* r, int count, const QK_DCI_Point* points, const QK_RGB32* colors,
                           bool single) {
-    if (!has_depth_buffer(r)) return;
+    if (!depth_rows_cover_color_buffer(r)) return;
     with_depth_options(r, [&]<class Depth>() {
         walk_with<Last_Depth::Own_Z, Depth>(r, count, points, Rows_Z(r), Flat_Word{}, Store_Pixel{},
                                             Segment_Colors{colors, single});
@@ -38,7 +38,7 @@ void colorized_depth_walk(const Raster_Renderer* r, int count, const QK_DCI_Poin
 void draw_dci_colorized_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                        const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Colorized_Polyline(owner, rendition, count, points, colors, single);
     if (mask_applies(r, rendition))
@@ -60,7 +60,7 @@ void draw_dci_colorized_polyline_rgb32_merge(QK_Owner owner, int count, const QK
 // driver cannot address goes to the host's flat one.
 void draw_dci_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points)) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points)) return;
     if (!points_in_buffer(r, count, points)) return QN_Standard_Draw_DCI_Polyline(owner, rendition, count, points);
     const QK_RGB32 color[1] = {drawing_color(rendition)};
     if (mask_applies(r, rendition))
@@ -73,7 +73,7 @@ void draw_dci_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int cou
 void draw_dci_gouraud_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                      const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Gouraud_Polyline(owner, rendition, count, points, colors);
     if (mask_applies(r, rendition)) return draw_dci_gouraud_polyline_masked_rgb32(owner, count, points, colors);
@@ -89,7 +89,7 @@ void draw_dci_gouraud_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition,
 void draw_dci_colorized_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                          const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
     if (depth_switched_off(rendition))
         return draw_dci_colorized_polyline_rgb32(owner, rendition, count, points, colors, single);
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
@@ -101,7 +101,7 @@ void draw_dci_colorized_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendit
 
 void draw_dci_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points)) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points)) return;
     const QK_RGB32 color[1] = {drawing_color(rendition)};
     if (depth_switched_off(rendition)) return draw_dci_polyline_rgb32(owner, rendition, count, points);
     if (patterned_or_wide(rendition))
@@ -116,13 +116,13 @@ void draw_dci_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int c
 void draw_dci_gouraud_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                        const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (!has_color_buffer(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
+    if (!color_rows_hold_pixels(r, kPixelBytes) || !has_segments(count, points) || !colors) return;
     if (depth_switched_off(rendition))
         return draw_dci_gouraud_polyline_rgb32(owner, rendition, count, points, colors);
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Gouraud_Polyline(owner, rendition, count, points, colors);
     if (mask_applies(r, rendition)) return draw_dci_gouraud_polyline_masked_rgb32_z(owner, count, points, colors);
-    if (!has_depth_buffer(r)) return;
+    if (!depth_rows_cover_color_buffer(r)) return;
     walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(r, count, points, Rows_Z(r), Gouraud_Word{}, Store_Pixel{},
                                                    Point_Colors<Last_Color::Own>{colors});
 }

@@ -21,10 +21,6 @@ using namespace front::mapped8;
 
 namespace {
 
-// Nothing is drawn without a color image (no establish yet, or an empty
-// image); one of the other format is drawn into a byte a column.
-bool has_mapped8_buffer(const Raster_Renderer* r) { return image_usable(r->Color_Buffer); }
-
 // The drawers of one path: solid (pattern 64 read as it is) and patterned.
 template <class Edge>
 struct Drawer_Pair {
@@ -170,7 +166,7 @@ constexpr Drawer_Pair<Gouraud_Z_Edge_Mapped8> kGouraudMaskedZ = {
 // --- 2D wrappers: round x, y and z, then the 2DI entry of the same kind -----------------------------
 
 void draw_2d_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points) {
-    if (!has_mapped8_buffer(renderer_of(owner))) return;
+    if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition)) return QN_Standard_Draw_2D_Polytriangle(owner, rendition, count, points);
     if (too_few_points(count)) return;
     round_and_draw(owner, rendition, count, points, draw_2di_polytriangle_mapped8);
@@ -178,7 +174,7 @@ void draw_2d_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, in
 
 void draw_2d_colorized_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                             const QK_Point* points, const QK_RGB32* colors, bool single) {
-    if (!has_mapped8_buffer(renderer_of(owner))) return;
+    if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
     if (too_few_points(count)) return;
@@ -188,7 +184,7 @@ void draw_2d_colorized_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg ren
 
 void draw_2d_gouraud_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                           const QK_Point* points, const QK_RGB32* colors) {
-    if (!has_mapped8_buffer(renderer_of(owner))) return;
+    if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Gouraud_Polytriangle(owner, rendition, count, points, colors);
     if (too_few_points(count)) return;
@@ -196,7 +192,7 @@ void draw_2d_gouraud_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendi
 }
 
 void draw_2d_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points) {
-    if (!has_mapped8_buffer(renderer_of(owner))) return;
+    if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition)) return QN_Standard_Draw_2D_Polytriangle(owner, rendition, count, points);
     if (too_few_points(count)) return;
     if (depth_switched_off(rendition)) return draw_2d_polytriangle_mapped8(owner, rendition, count, points);
@@ -205,7 +201,7 @@ void draw_2d_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, 
 
 void draw_2d_colorized_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                               const QK_Point* points, const QK_RGB32* colors, bool single) {
-    if (!has_mapped8_buffer(renderer_of(owner))) return;
+    if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
     if (too_few_points(count)) return;
@@ -217,7 +213,7 @@ void draw_2d_colorized_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg r
 
 void draw_2d_gouraud_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                             const QK_Point* points, const QK_RGB32* colors) {
-    if (!has_mapped8_buffer(renderer_of(owner))) return;
+    if (!has_color_buffer(renderer_of(owner))) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2D_Gouraud_Polytriangle(owner, rendition, count, points, colors);
     if (too_few_points(count)) return;
@@ -234,7 +230,7 @@ void draw_2d_gouraud_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg ren
 void draw_2di_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                    const QK_DCI_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer)) return;
+    if (!has_color_buffer(renderer)) return;
     if (face_pattern_unsupported(rendition)) return QN_Standard_Draw_2DI_Polytriangle(owner, rendition, count, points);
     if (too_few_points(count)) return;
     if (mask_applies(renderer, rendition)) return draw_2di_polytriangle_masked_mapped8(owner, rendition, count, points);
@@ -244,7 +240,7 @@ void draw_2di_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, i
 void draw_2di_colorized_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                              const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer)) return;
+    if (!has_color_buffer(renderer)) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
     if (too_few_points(count)) return;
@@ -257,7 +253,7 @@ void draw_2di_colorized_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg re
 void draw_2di_gouraud_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                            const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer)) return;
+    if (!has_color_buffer(renderer)) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
     if (too_few_points(count)) return;
@@ -272,7 +268,7 @@ void draw_2di_gouraud_polytriangle_mapped8(QK_Owner owner, QK_Rendition_Arg rend
 void draw_2di_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                      const QK_DCI_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer)) return;
+    if (!has_color_buffer(renderer)) return;
     if (face_pattern_unsupported(rendition)) return QN_Standard_Draw_2DI_Polytriangle(owner, rendition, count, points);
     if (too_few_points(count)) return;
     if (depth_switched_off(rendition)) return draw_2di_polytriangle_mapped8(owner, rendition, count, points);
@@ -285,7 +281,7 @@ void draw_2di_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition,
 void draw_2di_colorized_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer)) return;
+    if (!has_color_buffer(renderer)) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
     if (too_few_points(count)) return;
@@ -301,7 +297,7 @@ void draw_2di_colorized_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg 
 void draw_2di_gouraud_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                              const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer)) return;
+    if (!has_color_buffer(renderer)) return;
     if (face_pattern_unsupported(rendition))
         return QN_Standard_Draw_2DI_Gouraud_Polytriangle(owner, rendition, count, points, colors);
     if (too_few_points(count)) return;
@@ -321,7 +317,7 @@ void draw_2di_gouraud_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Arg re
 void draw_2di_polytriangle_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                           const QK_DCI_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_points(count)) return;
     if (!has_mask_for_buffer(renderer)) return;
     split_one_color(owner, rendition, count, points, draw_dci_polytriangle_masked_mapped8, kOneColorMasked);
 }
@@ -330,7 +326,7 @@ void draw_2di_colorized_polytriangle_masked_mapped8(QK_Owner owner, QK_Rendition
                                                     const QK_DCI_Point* points, const QK_RGB32* colors,
                                                     bool single) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_points(count)) return;
     if (!has_mask_for_buffer(renderer)) return;
     split_colorized(owner, rendition, count, points, colors, single, draw_dci_colorized_polytriangle_masked_mapped8,
                     kColorizedMasked);
@@ -339,7 +335,7 @@ void draw_2di_colorized_polytriangle_masked_mapped8(QK_Owner owner, QK_Rendition
 void draw_2di_gouraud_polytriangle_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                   const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_points(count)) return;
     if (!has_mask_for_buffer(renderer)) return;
     split_gouraud(owner, rendition, count, points, colors, draw_dci_gouraud_polytriangle_masked_mapped8,
                   kGouraudMasked, kColorizedMasked);
@@ -348,7 +344,7 @@ void draw_2di_gouraud_polytriangle_masked_mapped8(QK_Owner owner, QK_Rendition_A
 void draw_2di_polytriangle_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                             const QK_DCI_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_points(count)) return;
     if (depth_switched_off(rendition)) return draw_2di_polytriangle_masked_mapped8(owner, rendition, count, points);
     if (!has_depth_buffer(renderer) || !has_mask_for_buffer(renderer)) return;
     split_one_color(owner, rendition, count, points, draw_dci_polytriangle_masked_mapped8_z, kOneColorMaskedZ);
@@ -358,7 +354,7 @@ void draw_2di_colorized_polytriangle_masked_mapped8_z(QK_Owner owner, QK_Renditi
                                                       const QK_DCI_Point* points, const QK_RGB32* colors,
                                                       bool single) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_points(count)) return;
     if (depth_switched_off(rendition))
         return draw_2di_colorized_polytriangle_masked_mapped8(owner, rendition, count, points, colors, single);
     if (!has_depth_buffer(renderer) || !has_mask_for_buffer(renderer)) return;
@@ -369,7 +365,7 @@ void draw_2di_colorized_polytriangle_masked_mapped8_z(QK_Owner owner, QK_Renditi
 void draw_2di_gouraud_polytriangle_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                     const QK_DCI_Point* points, const QK_RGB32* colors) {
     const Raster_Renderer* renderer = renderer_of(owner);
-    if (!has_mapped8_buffer(renderer) || too_few_points(count)) return;
+    if (!has_color_buffer(renderer) || too_few_points(count)) return;
     if (depth_switched_off(rendition))
         return draw_2di_gouraud_polytriangle_masked_mapped8(owner, rendition, count, points, colors);
     if (!has_depth_buffer(renderer) || !has_mask_for_buffer(renderer)) return;

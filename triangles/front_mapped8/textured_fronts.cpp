@@ -29,9 +29,9 @@ using Replace_Alphatest_Kind = textured::mapped8::Replace<true>;
 template <class Kind>
 using Record = Textured_Drawer_Record<Mapped8_Format, Kind>;
 
-bool buffers_ready(QK_Owner owner) { return Mapped8_Format::buffers_ready(front::renderer_of(owner)); }
+bool buffers_ready(QK_Owner owner) { return Mapped8_Format::buffers_ready(renderer_of(owner)); }
 
-const QK_Color_Cube* cube_of(QK_Owner owner) { return &front::renderer_of(owner)->color_cube; }
+const QK_Color_Cube* cube_of(QK_Owner owner) { return &renderer_of(owner)->color_cube; }
 
 // --- spans and crossing-triangle drawers ------------------------------------------------------
 // (record, left x, full width, start column, count): the pixels of one

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "quarrowkit.h"
+#include "raster/channels.h"
 #include "triangles/drawer_record.h"
 
 namespace front::mapped8 {
@@ -29,13 +30,7 @@ struct Cube_Fields {
 
     // Gouraud levels: the channel byte times the cube's scale of that
     // channel, so that 256 is one step of the cube.
-    int32_t channel_level(QK_RGB32 c, int i) const {
-        switch (i) {
-        case 0: return int32_t(uint32_t(c.r) * uint32_t(cube.red_scale));
-        case 1: return int32_t(uint32_t(c.g) * uint32_t(cube.green_scale));
-        default: return int32_t(uint32_t(c.b) * uint32_t(cube.blue_scale));
-        }
-    }
+    int32_t channel_level(QK_RGB32 c, int i) const { return cube_channel_level(cube, c, i); }
 };
 
 template <class Edge>

@@ -142,13 +142,8 @@ struct Merge_Word {
         return {rgb32_word(*rec.color), rgb32_word(rec.pattern.background),
                 rgb32_word(rec.renderer->merge_background_color)};
     }
-    static void merge(QK_RGB32* p, uint32_t word, uint32_t merge_background) {
-        const uint32_t old = rgb32_word(*p);
-        const uint32_t merged = merge_rgb32_word(old, word, merge_background);
-        if (merged != old) *p = rgb32_from_word(merged);
-    }
-    void write(QK_RGB32* p, uint32_t) const { merge(p, color, merge_background); }
-    void write_background(QK_RGB32* p) const { merge(p, background, merge_background); }
+    void write(QK_RGB32* p, uint32_t) const { merge_word_into_pixel(p, color, merge_background); }
+    void write_background(QK_RGB32* p) const { merge_word_into_pixel(p, background, merge_background); }
 };
 
 // The blend of the masked paths, which keeps the pixel's alpha byte on a

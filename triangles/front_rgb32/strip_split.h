@@ -87,17 +87,6 @@ inline void split_colorized_strip(QK_Owner owner, QK_Rendition_Arg rendition, in
         [&](int t) { cross(owner, rendition, points + t, color_of(t), origin); });
 }
 
-// Near-flat colors: red, green and blue within 3 (the opaque kinds), or all
-// four bytes within 3 (the blended ones, whose alpha is interpolated too).
-struct Near_RGB {
-    static bool near(QK_RGB32 a, QK_RGB32 b) { return colors_near(a, b); }
-};
-struct Near_RGBA {
-    static bool near(QK_RGB32 a, QK_RGB32 b) {
-        auto within = [](uint8_t x, uint8_t y) { return uint32_t(int32_t(x) - int32_t(y) + 3) <= 6u; };
-        return within(a.b, b.b) && within(a.g, b.g) && within(a.r, b.r) && within(a.a, b.a);
-    }
-};
 
 // The drawers of a gouraud strip: the shaded pair, and the one-color pair for
 // near-flat triangles.

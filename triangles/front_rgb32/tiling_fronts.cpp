@@ -225,7 +225,7 @@ void draw_3d_textured_polytriangle(QK_Owner owner, QK_Rendition_Arg rendition, i
                                                          param_width, floats, normals);
     const std::size_t width = std::size_t(param_width);
     const float* used_floats = floats;
-    std::optional<Scratch_Array<float>> derived;
+    std::optional<Scratch<float>> derived;
     std::unique_ptr<QK_Parameter[]> piece_params;  // 8 vertices of width each, taken at the first piece
     const auto at = [](const auto* attribute, std::size_t index) { return attribute ? attribute + index : nullptr; };
     draw_3d_strip(

@@ -13,22 +13,10 @@
 namespace mapped8_strips {
 
 using strip_walk::convert_and_draw;
-using strip_walk::depth_switched_off;
 using strip_walk::Face_Path;
 using strip_walk::face_path;
-using strip_walk::face_depth_offset;
-using strip_walk::face_pattern_unsupported;
-using strip_walk::image_usable;
 using strip_walk::ready_to_draw;
-using strip_walk::renderer_of;
 using strip_walk::with_face_path;
-
-// Nothing is drawn without a color image (no establish yet, or an empty
-// image). One kept by establish of the other format is drawn into a byte a
-// column, which stays inside its rows.
-inline bool has_color_buffer(const Raster_Renderer* r) { return image_usable(r->Color_Buffer); }
-
-inline uint8_t drawing_index(QK_Rendition_Arg r) { return (*r)->color->color_index; }
 
 inline Strip_Frame strip_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool depth, bool masked) {
     Strip_Frame f = strip_walk::walk_frame<Strip_Frame>(owner, rendition, depth, masked, 1);

@@ -20,9 +20,11 @@
 #include "core/merge.h"
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
+#include "raster/channels.h"
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
+#include "raster/unrolled.h"
 #include "triangles/strip_walk.h"
 
 namespace mapped8_strips {
@@ -31,7 +33,6 @@ using strip_walk::draw_triangle;
 using strip_walk::draw_triangle_with;
 using strip_walk::Flat_Shade;
 using strip_walk::Near_Pairs;
-using strip_walk::Near_RGB;
 using strip_walk::strip_vertex;
 using strip_walk::Strip_Vertex;
 using strip_walk::walk_strip;
@@ -106,12 +107,7 @@ struct Cube_Coordinates {
 struct Cube_Channels {
     static constexpr int channels = 3;
     static int32_t edge_channel(const Raster_Renderer* r, QK_RGB32 c, int i) {
-        const QK_Color_Cube& cube = r->color_cube;
-        switch (i) {
-        case 0: return int32_t(uint32_t(c.r) * uint32_t(cube.red_scale));
-        case 1: return int32_t(uint32_t(c.g) * uint32_t(cube.green_scale));
-        default: return int32_t(uint32_t(c.b) * uint32_t(cube.blue_scale));
-        }
+        return cube_channel_level(r->color_cube, c, i);
     }
     // A narrow span's coordinates come from the edges' full values: width 1
     // the left edge's, the second pixel of width 2 the sum of both halves.
@@ -166,19 +162,8 @@ struct Gouraud_16_16_Shade : Cube_Channels {
 // Unrolled up to 8 pixels, a loop from the left beyond.
 template <class Put>
 inline void straight_span(uint8_t* p, int32_t width, Put put) {
-    switch (width) {
-    case 8: put(p + 7); [[fallthrough]];
-    case 7: put(p + 6); [[fallthrough]];
-    case 6: put(p + 5); [[fallthrough]];
-    case 5: put(p + 4); [[fallthrough]];
-    case 4: put(p + 3); [[fallthrough]];
-    case 3: put(p + 2); [[fallthrough]];
-    case 2: put(p + 1); [[fallthrough]];
-    case 1: put(p); return;
-    default:
+    if (!unrolled_up_to<8>(width, [&](int32_t i) { put(p + i); }))
         for (int32_t i = 0; i < width; ++i) put(p + i);
-        return;
-    }
 }
 
 // The flat strips' drawing color index, stored as it is.

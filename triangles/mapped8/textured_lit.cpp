@@ -103,12 +103,12 @@ struct Lit {
             Lit_Vertex& v = call->vertex[j];
             v.at = at[j];
             for (int c = 0; c < 3; ++c) {
-                const int32_t scale = textured::mapped8::cube_scale(*call->cube, c);
+                const int32_t scale = cube_scale(*call->cube, c);
                 const float full = float(scale) * 255.0f;
                 const float w = channel_of(lit_white[j], c);
                 v.a[c] = call->modulate
                              ? truncate_float_to_int32(
-                                   float(int32_t(textured::channel_of(at[j]->color, c)) * scale) * w)
+                                   float(int32_t(rgb32_channel(at[j]->color, c)) * scale) * w)
                              : truncate_float_to_int32(w * full);
                 v.b[c] = channel_of(lit_black[j], c) * full;
             }
@@ -164,7 +164,7 @@ void draw_dci_textured_lit_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_A
         return draw_dci_textured_replace_polytriangle_mapped8_z(owner, rendition, count, points, parameters,
                                                                 parameter_width);
     }
-    Lit_Call call{rendition, normals, modulate, &strip_walk::renderer_of(owner)->color_cube, {}, {}, false, {}};
+    Lit_Call call{rendition, normals, modulate, &renderer_of(owner)->color_cube, {}, {}, false, {}};
     textured::draw_textured_strip_with<Mapped8_Format>(
         owner, rendition, Textured_Strip{count, points, modulate ? colors : nullptr, parameters, parameter_width},
         Lit{&call});
@@ -175,7 +175,7 @@ void draw_dc_textured_lit_polytriangle_mapped8_z(QK_Owner owner, QK_Rendition_Ar
                                                  const QK_Parameter* parameters, int parameter_width,
                                                  const QK_Vector* normals) {
     if (count < 3) return;
-    strip_walk::Point_Buffer buffer(count);
+    Point_Buffer buffer(count);
     round_points_to_dci(points, count, buffer.data());
     draw_dci_textured_lit_polytriangle_mapped8_z(owner, rendition, count, buffer.data(), colors, parameters,
                                                  parameter_width, normals);

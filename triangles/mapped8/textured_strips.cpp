@@ -10,11 +10,7 @@ namespace {
 
 using namespace textured;
 using namespace textured::mapped8;
-using strip_walk::depth_switched_off;
-using strip_walk::face_pattern_unsupported;
-using strip_walk::Point_Buffer;
 using strip_walk::points_in_buffer;
-using strip_walk::renderer_of;
 
 bool buffers_ready(QK_Owner owner) { return Mapped8_Format::buffers_ready(renderer_of(owner)); }
 

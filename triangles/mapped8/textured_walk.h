@@ -25,7 +25,7 @@ struct Mapped8_Format {
     using Target = strip_walk::Row_Table_Target<mapped8_strips::Mapped8_Pixels, true>;
     static constexpr bool narrow_solid_spans = false;
     static bool buffers_ready(const Raster_Renderer* r) {
-        return mapped8_strips::has_color_buffer(r) && strip_walk::has_depth_buffer(r);
+        return has_color_buffer(r) && has_depth_buffer(r);
     }
     static Frame frame(QK_Owner owner, QK_Rendition_Arg rendition) {
         return mapped8_strips::strip_frame(owner, rendition, true, false);
@@ -33,10 +33,6 @@ struct Mapped8_Format {
 };
 
 using Dither = mapped8_strips::Dither_At_Buffer_Row;
-
-inline int32_t cube_scale(const QK_Color_Cube& cube, int i) {
-    return i == 0 ? cube.red_scale : (i == 1 ? cube.green_scale : cube.blue_scale);
-}
 
 // The pixel of both kinds: the texel's channels times the three 8.8 cube
 // coordinates c, one threshold for all three. A texel with alpha 0 is not
@@ -86,8 +82,8 @@ struct Modulated {
                    const Textured_Vertex& b, int32_t rows) const {
         int32_t top[3], bottom[3];
         for (int i = 0; i < 3; ++i) {
-            top[i] = int32_t(channel_of(a.color, i)) * cube_scale(*cube, i);
-            bottom[i] = int32_t(channel_of(b.color, i)) * cube_scale(*cube, i);
+            top[i] = int32_t(rgb32_channel(a.color, i)) * cube_scale(*cube, i);
+            bottom[i] = int32_t(rgb32_channel(b.color, i)) * cube_scale(*cube, i);
         }
         textured_modulated_edge_init_mapped8(&e, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), a.z, b.z, top,
                                              bottom, a.u, a.v, b.u, b.v, rows);

@@ -7,6 +7,58 @@
 
 using namespace rgb32_strips;
 
+namespace {
+
+// The workers behind the colorized entries' chains. A flat or gouraud entry
+// of the same call hands them what the chain would: its points already
+// found inside, its buffers, rendition and renderer already tested, so that
+// the chain's outcome is known and is not worked out again for every
+// near-flat triangle.
+void colorized_rgb32_worker(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
+                            const QK_RGB32* colors, bool single) {
+    draw_colorized_strip<No_Depth, Unmasked_Target<false>>(owner, rendition, count, points, colors, single,
+                                                           Store_Choice{});
+}
+
+// The one opaque path that follows the renderer's depth test mode and write
+// flag.
+void colorized_rgb32_z_worker(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
+                              const QK_RGB32* colors, bool single) {
+    with_depth_options(renderer_of(owner), [&]<class Depth>() {
+        draw_colorized_strip<Depth, Unmasked_Target<true>>(owner, rendition, count, points, colors, single,
+                                                           Store_Choice{});
+    });
+}
+
+// The colorized depth entry's chain after its first two tests, which a flat
+// entry of the same call makes too. Points_Found_Inside: that entry has
+// scanned the points already, so that the scan would pass.
+template <bool Points_Found_Inside>
+void colorized_rgb32_z_after_transparency(QK_Owner owner, QK_Rendition_Arg rendition, int count,
+                                          const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
+    const Raster_Renderer* renderer = renderer_of(owner);
+    if (strip_edges_requested(rendition)) return draw_strip_edges(owner, rendition, count, points, colors, single);
+    if (face_pattern_unsupported(rendition))
+        return QN_Standard_Draw_DCI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
+    if (depth_switched_off(rendition))
+        return draw_dci_colorized_polytriangle_rgb32(owner, rendition, count, points, colors, single);
+    if (mask_applies(renderer, rendition))
+        return draw_dci_colorized_polytriangle_masked_rgb32_z(owner, rendition, count, points, colors, single);
+    if constexpr (Points_Found_Inside) {
+        if (!buffers_ready_to_draw(renderer, count, true, false)) return;
+    } else if (!ready_to_draw(owner, rendition, count, points, true, false,
+                              QN_Standard_Draw_DCI_Colorized_Polytriangle, colors, single)) {
+        return;
+    }
+    // Each instance keeps its own copy of the worker inline.
+    with_depth_options(renderer, [&]<class Depth>() {
+        draw_colorized_strip<Depth, Unmasked_Target<true>>(owner, rendition, count, points, colors, single,
+                                                           Store_Choice{});
+    });
+}
+
+}  // namespace
+
 // --- colorized, without depth ------------------------------------------------------------
 
 void draw_dc_colorized_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -36,8 +88,7 @@ void draw_dci_colorized_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rend
     if (!ready_to_draw(owner, rendition, count, points, false, false, QN_Standard_Draw_DCI_Colorized_Polytriangle,
                        colors, single))
         return;
-    draw_colorized_strip<No_Depth, Unmasked_Target<false>>(owner, rendition, count, points, colors, single,
-                                                           Store_Choice{});
+    colorized_rgb32_worker(owner, rendition, count, points, colors, single);
 }
 
 // --- colorized, with depth ---------------------------------------------------------------
@@ -63,22 +114,7 @@ void draw_dci_colorized_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg re
     if (!has_color_buffer(renderer)) return;
     if (transparency_requested(rendition))
         return draw_dci_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, colors, single);
-    if (strip_edges_requested(rendition)) return draw_strip_edges(owner, rendition, count, points, colors, single);
-    if (face_pattern_unsupported(rendition))
-        return QN_Standard_Draw_DCI_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
-    if (depth_switched_off(rendition))
-        return draw_dci_colorized_polytriangle_rgb32(owner, rendition, count, points, colors, single);
-    if (mask_applies(renderer, rendition))
-        return draw_dci_colorized_polytriangle_masked_rgb32_z(owner, rendition, count, points, colors, single);
-    if (!ready_to_draw(owner, rendition, count, points, true, false, QN_Standard_Draw_DCI_Colorized_Polytriangle,
-                       colors, single))
-        return;
-    // The one opaque path that follows the renderer's depth test mode and
-    // write flag.
-    with_depth_options(renderer, [&]<class Depth>() {
-        draw_colorized_strip<Depth, Unmasked_Target<true>>(owner, rendition, count, points, colors, single,
-                                                           Store_Choice{});
-    });
+    colorized_rgb32_z_after_transparency<false>(owner, rendition, count, points, colors, single);
 }
 
 // --- flat: the drawing color as a one-color strip ----------------------------------------
@@ -133,7 +169,10 @@ void draw_dci_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, i
     const QK_RGB32 color[1] = {drawing_color(rendition)};
     if (transparency_requested(rendition))
         return draw_dci_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, color, true);
-    draw_dci_colorized_polytriangle_rgb32_z(owner, rendition, count, points, color, true);
+    // The colorized entry's first two tests have just been made; with fewer
+    // than three points its scan never ran.
+    if (count < 3) return draw_dci_colorized_polytriangle_rgb32_z(owner, rendition, count, points, color, true);
+    colorized_rgb32_z_after_transparency<true>(owner, rendition, count, points, color, true);
 }
 
 // --- gouraud -------------------------------------------------------------------------------
@@ -165,9 +204,14 @@ void draw_dci_gouraud_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendit
     if (!ready_to_draw(owner, rendition, count, points, false, false, QN_Standard_Draw_DCI_Gouraud_Polytriangle,
                        colors))
         return;
+    // The colorized entry would find what this chain found, merge control
+    // aside, and its points inside; the mask is asked again unless none can
+    // apply.
+    const bool settled = no_mask_requested(renderer, rendition) && !merge_control_in_force(renderer, rendition);
     draw_gouraud_strip<Gouraud_Shade, No_Depth, Unmasked_Target<false>, Store_Interpolated, Near_RGB,
-                       Near_Pairs::First_With_Others>(owner, rendition, count, points, colors,
-                                                      draw_dci_colorized_polytriangle_rgb32);
+                       Near_Pairs::First_With_Others>(
+        owner, rendition, count, points, colors,
+        settled ? colorized_rgb32_worker : draw_dci_colorized_polytriangle_rgb32);
 }
 
 void draw_dc_gouraud_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -203,7 +247,11 @@ void draw_dci_gouraud_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rend
     if (!ready_to_draw(owner, rendition, count, points, true, false, QN_Standard_Draw_DCI_Gouraud_Polytriangle,
                        colors))
         return;
+    // The colorized depth entry would find what this chain found, and its
+    // points inside; the mask is asked again unless none can apply.
+    const bool settled = no_mask_requested(renderer, rendition);
     draw_gouraud_strip<Gouraud_Shade, Depth_Less_Equal_Write, Unmasked_Target<true>, Store_Interpolated, Near_RGB,
-                       Near_Pairs::Consecutive>(owner, rendition, count, points, colors,
-                                                draw_dci_colorized_polytriangle_rgb32_z);
+                       Near_Pairs::Consecutive>(
+        owner, rendition, count, points, colors,
+        settled ? colorized_rgb32_z_worker : draw_dci_colorized_polytriangle_rgb32_z);
 }

@@ -19,31 +19,15 @@
 namespace rgb32_strips {
 
 using strip_walk::convert_and_draw;
-using strip_walk::covers_color_buffer;
-using strip_walk::depth_switched_off;
-using strip_walk::drawing_color;
 using strip_walk::Face_Path;
 using strip_walk::face_path;
-using strip_walk::face_depth_offset;
-using strip_walk::face_pattern_unsupported;
-using strip_walk::has_depth_buffer;
-using strip_walk::has_mask_for_buffer;
-using strip_walk::image_usable;
-using strip_walk::kSolidPattern;
-using strip_walk::kUserPattern;
-using strip_walk::Point_Buffer;
 using strip_walk::point_in_buffer;
 using strip_walk::points_in_buffer;
+using strip_walk::buffers_ready_to_draw;
 using strip_walk::ready_to_draw;
-using strip_walk::renderer_of;
 using strip_walk::round_xy_to_dci;
-using strip_walk::strip_edges_requested;
-using strip_walk::transparency_requested;
-using strip_walk::user_pattern_usable;
 using strip_walk::with_face_path;
 
-// No establish yet, or an empty image: nothing can be drawn.
-inline bool has_color_buffer(const Raster_Renderer* r) { return image_usable(r->Color_Buffer); }
 
 inline Strip_Frame strip_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool depth, bool masked) {
     Strip_Frame f = strip_walk::walk_frame<Strip_Frame>(owner, rendition, depth, masked, int32_t(sizeof(QK_RGB32)));

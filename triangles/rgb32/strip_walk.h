@@ -11,9 +11,11 @@
 
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
+#include "raster/channels.h"
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
+#include "raster/unrolled.h"
 #include "triangles/strip_walk.h"
 
 namespace rgb32_strips {
@@ -23,7 +25,6 @@ using strip_walk::draw_triangle;
 using strip_walk::draw_triangle_with;
 using strip_walk::Flat_Shade;
 using strip_walk::Near_Pairs;
-using strip_walk::Near_RGB;
 using strip_walk::Patterned;
 using strip_walk::reduce_into;
 using strip_walk::Solid;
@@ -80,20 +81,11 @@ using Colorized_Triangles = strip_walk::Colorized_Triangles<Strip_Frame, Cfg, Ch
 // --- shades ------------------------------------------------------------------------
 // Channel accumulators are kept in the order red, green, blue, alpha.
 
-inline uint8_t vertex_channel(QK_RGB32 c, int i) {
-    switch (i) {
-    case 0: return c.r;
-    case 1: return c.g;
-    case 2: return c.b;
-    default: return c.a;
-    }
-}
-
 // The edges carry the channel bytes themselves; a span restarts from their
 // integer parts (read unsigned), a narrow width-2 span's second pixel takes
 // the mean of the two edge values.
 struct Byte_Channels {
-    static int32_t edge_channel(const Raster_Renderer*, QK_RGB32 c, int i) { return vertex_channel(c, i); }
+    static int32_t edge_channel(const Raster_Renderer*, QK_RGB32 c, int i) { return rgb32_channel(c, i); }
     static void span_channel(int32_t l, int32_t r, int32_t width, bool narrow, int32_t& start, int32_t& step) {
         const int32_t il = int32_t(uint32_t(l) >> 16);
         const int32_t ir = int32_t(uint32_t(r) >> 16);
@@ -140,25 +132,7 @@ inline void store_word(QK_RGB32* p, uint32_t word) { std::memcpy(p, &word, sizeo
 // A solid span of one color word: straight-line stores up to 16 pixels, one
 // block fill beyond.
 inline void fill_span_rgb32(QK_RGB32* p, int32_t width, QK_RGB32 color) {
-    switch (width) {
-    case 16: p[15] = color; [[fallthrough]];
-    case 15: p[14] = color; [[fallthrough]];
-    case 14: p[13] = color; [[fallthrough]];
-    case 13: p[12] = color; [[fallthrough]];
-    case 12: p[11] = color; [[fallthrough]];
-    case 11: p[10] = color; [[fallthrough]];
-    case 10: p[9] = color; [[fallthrough]];
-    case 9: p[8] = color; [[fallthrough]];
-    case 8: p[7] = color; [[fallthrough]];
-    case 7: p[6] = color; [[fallthrough]];
-    case 6: p[5] = color; [[fallthrough]];
-    case 5: p[4] = color; [[fallthrough]];
-    case 4: p[3] = color; [[fallthrough]];
-    case 3: p[2] = color; [[fallthrough]];
-    case 2: p[1] = color; [[fallthrough]];
-    case 1: p[0] = color; return;
-    default: std::fill_n(p, width, color); return;
-    }
+    if (!unrolled_up_to<16>(width, [&](int32_t i) { p[i] = color; })) std::fill_n(p, width, color);
 }
 
 // The triangle's color word, alpha byte included.
@@ -211,13 +185,8 @@ struct Merge_Color {
     uint32_t color;
     uint32_t background;
     uint32_t merge_background;
-    static void merge(QK_RGB32* p, uint32_t word, uint32_t merge_background) {
-        const uint32_t old = rgb32_word(*p);
-        const uint32_t merged = merge_rgb32_word(old, word, merge_background);
-        if (merged != old) *p = rgb32_from_word(merged);
-    }
-    void write(QK_RGB32* p, uint32_t) const { merge(p, color, merge_background); }
-    void write_background(QK_RGB32* p) const { merge(p, background, merge_background); }
+    void write(QK_RGB32* p, uint32_t) const { merge_word_into_pixel(p, color, merge_background); }
+    void write_background(QK_RGB32* p) const { merge_word_into_pixel(p, background, merge_background); }
 };
 
 // The blend of the masked paths: an opaque color is stored whole, a partial
@@ -260,15 +229,6 @@ struct Blend_Interpolated_Through_Mask {
     }
     void write_background(QK_RGB32* p) const {
         if (background.a) *p = blend_rgb32_keep_alpha(background, *p);
-    }
-};
-
-// Near-flat colors of the blended kinds, which carry alpha: all four bytes
-// within 3.
-struct Near_RGBA {
-    static bool near(QK_RGB32 a, QK_RGB32 b) {
-        auto within = [](uint8_t x, uint8_t y) { return uint32_t(int32_t(x) - int32_t(y) + 3) <= 6u; };
-        return within(a.b, b.b) && within(a.g, b.g) && within(a.r, b.r) && within(a.a, b.a);
     }
 };
 

@@ -28,7 +28,7 @@ inline void blend_into(QK_RGB32* p, uint32_t r, uint32_t g, uint32_t b, uint32_t
 struct Modulated_Opaque {
     static constexpr int channels = 3;
     static void seed(DDA_Step& s, const Textured_Vertex& a, const Textured_Vertex& b, int i, int32_t n) {
-        dda_seed_8_8(&s, channel_of(a.color, i), channel_of(b.color, i), n);
+        dda_seed_8_8(&s, rgb32_channel(a.color, i), rgb32_channel(b.color, i), n);
     }
     static void plot(QK_RGB32* p, uint16_t* z, uint16_t depth, QK_RGB32 t, const int32_t* c, int shift) {
         *p = QK_RGB32{uint8_t(modulated(t.b, c[2], shift)), uint8_t(modulated(t.g, c[1], shift)),
@@ -48,7 +48,7 @@ inline int32_t floor_div(int32_t d, int32_t n) {
 struct Modulated_Blended {
     static constexpr int channels = 4;
     static void seed(DDA_Step& s, const Textured_Vertex& a, const Textured_Vertex& b, int i, int32_t n) {
-        const int32_t ca = channel_of(a.color, i), cb = channel_of(b.color, i);
+        const int32_t ca = rgb32_channel(a.color, i), cb = rgb32_channel(b.color, i);
         s.value = ca * 257 + 1;
         s.step = n > 0 ? floor_div((cb - ca) * 257, n) : (cb - ca) * 257;
     }
@@ -94,7 +94,7 @@ struct Rgb32_Format {
     using Target = strip_walk::Row_Table_Target<rgb32_strips::Rgb32_Pixels, true>;
     static constexpr bool narrow_solid_spans = true;
     static bool buffers_ready(const Raster_Renderer* r) {
-        return rgb32_strips::has_color_buffer(r) && rgb32_strips::has_depth_buffer(r);
+        return has_color_buffer(r) && has_depth_buffer(r);
     }
     static Frame frame(QK_Owner owner, QK_Rendition_Arg rendition) {
         return rgb32_strips::strip_frame(owner, rendition, true, false);
