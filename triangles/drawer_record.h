@@ -54,8 +54,6 @@ struct Drawer_Edge {
         if constexpr (Depth) z.value = wrap_add(z.value, int32_t(n * uint32_t(z.step)));
         x.value = wrap_add(x.value, int32_t(n * uint32_t(x.step)));
     }
-    // The high 16 bits of x, signed.
-    int32_t integer_x() const { return int16_t(uint32_t(x.value) >> 16); }
 };
 
 using X_Edge = Drawer_Edge<0, false>;

@@ -25,6 +25,7 @@
 #include "raster/pixel_rules.h"
 #include "raster/triangle_clip.h"
 #include "triangles/drawer_record.h"
+#include "triangles/drawer_scan.h"
 #include "triangles/strip_walk.h"
 #include "triangles/front_common.h"
 
@@ -122,94 +123,47 @@ inline constexpr auto span = walk_span<Test, Pattern, Rows, Rule, Edge, Extra>;
 
 // --- the drawer -------------------------------------------------------------------------------
 
+// z carries the face depth offset of the depth families.
 struct Drawer_Vertex {
     int32_t x, y, z;
     int32_t channel[4];  // the family's channel levels at this vertex
 };
 
 // Seeded from a towards b over `rows` rows: x as a buffer column, the
-// family's channels from the vertex colors, depth from the given z.
+// family's channels from the vertex colors, depth from z.
 template <class Edge>
-inline void seed_edge(Edge& e, const Drawer_Vertex& a, const Drawer_Vertex& b, int32_t za, int32_t zb, int32_t rows,
-                      int32_t origin_x) {
+inline void seed_edge(Edge& e, const Drawer_Vertex& a, const Drawer_Vertex& b, int32_t rows, int32_t origin_x) {
     dda_seed_16_16(&e.x, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), rows);
     for (int i = 0; i < Edge::channels; ++i)
         dda_seed_16_16(&e.channel[i], a.channel[i], b.channel[i], rows);
-    if constexpr (Edge::depth) dda_seed_17_15(&e.z, za, zb, rows);
+    if constexpr (Edge::depth) dda_seed_17_15(&e.z, a.z, b.z, rows);
 }
 
-// The limits of the scan: rows and columns of the clip rectangle.
-struct Scan_Limits {
-    int32_t row_begin, row_end;        // device y, end exclusive
-    int32_t column_begin, column_end;  // buffer columns, end exclusive
-    int32_t origin_x, origin_y;
+// The scan policy of the untextured drawer: its edges and the row
+// addressing of Rows, with the buffer row counted beside it for the
+// pattern.
+template <class Rows>
+struct Drawer_Scan {
+    using Vertex = Drawer_Vertex;
+    template <class Record, class Edge>
+    static void seed(Record&, Edge& e, const Vertex& a, const Vertex& b, int32_t rows, int32_t origin_x) {
+        seed_edge(e, a, b, rows, origin_x);
+    }
+    template <class Edge>
+    static void pre_step(Edge& e, int32_t rows) {
+        e.pre_step(rows);
+    }
+    template <class Record>
+    static void start(Record& rec, int32_t buffer_row) {
+        Rows::start(rec, buffer_row);
+        rec.buffer_row = buffer_row;
+    }
+    template <class Record>
+    static void next_row(Record& rec) {
+        Rows::next_row(rec);
+        ++rec.buffer_row;
+    }
 };
-
-// One triangle of the (possibly clipped) polygon, in increasing device y.
-template <class Rows, auto Span, class Edge, class Extra>
-inline void scan_triangle(Triangle_Drawer_Record<Edge, Extra>& rec, const Drawer_Vertex (&v)[3], const Scan_Limits& lim,
-                          int32_t depth_offset) {
-    const Drawer_Vertex *f, *m, *l;
-    strip_walk::sort_by_y(v, f, m, l);
-    const int32_t first = std::max(f->y, lim.row_begin);
-    // Row counts are taken in 64 bits: a window far from the device origin
-    // puts the clip rows and the guard band 2^31 apart.
-    if (int64_t(std::min(lim.row_end, l->y)) - first < 1) return;
-
-    Rows::start(rec, first - lim.origin_y);
-    rec.buffer_row = first - lim.origin_y;
-    const int32_t fz = wrap_add(f->z, depth_offset), mz = wrap_add(m->z, depth_offset),
-                  lz = wrap_add(l->z, depth_offset);
-    seed_edge(rec.long_edge, *f, *l, fz, lz, l->y - f->y, lim.origin_x);
-    rec.long_edge.pre_step(first - f->y);
-
-    // Clamped once per row: the span gets the edges' own columns and the
-    // part of them inside the clip rectangle.
-    const auto draw_row = [&] {
-        const int32_t lx = rec.left->integer_x(), rx = rec.right->integer_x();
-        const int32_t from = std::max(lx, lim.column_begin), to = std::min(rx, lim.column_end);
-        if (to > from) Span(rec, lx, rx - lx, from, to - from);
-    };
-
-    int32_t rows = int32_t(std::max<int64_t>(0, int64_t(std::min(lim.row_end, m->y)) - first));
-    if (rows >= 1) {
-        seed_edge(rec.short_edge, *f, *m, fz, mz, m->y - f->y, lim.origin_x);
-        rec.short_edge.pre_step(first - f->y);
-        // Below the middle vertex both edges leave one point: the steeper
-        // slope to the right is the right edge.
-        const bool long_is_left = rec.short_edge.x.step > rec.long_edge.x.step;
-        rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
-        rec.right = long_is_left ? &rec.short_edge : &rec.long_edge;
-        for (int32_t r = 0; r < rows; ++r) {
-            draw_row();
-            rec.long_edge.step();
-            Rows::next_row(rec);
-            ++rec.buffer_row;
-            if (r + 1 < rows) rec.short_edge.step();
-        }
-    }
-
-    const int32_t first2 = std::max(m->y, lim.row_begin);
-    rows = int32_t(std::max<int64_t>(0, int64_t(std::min(lim.row_end, l->y)) - first2));
-    if (rows >= 1) {
-        // The long edge already stands at row first2.
-        seed_edge(rec.short_edge, *m, *l, mz, lz, l->y - m->y, lim.origin_x);
-        rec.short_edge.pre_step(first2 - m->y);
-        // Above it the edges start apart: their positions decide.
-        const bool long_is_left = rec.short_edge.x.value >= rec.long_edge.x.value;
-        rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
-        rec.right = long_is_left ? &rec.short_edge : &rec.long_edge;
-        for (int32_t r = 0; r < rows; ++r) {
-            draw_row();
-            if (r + 1 < rows) {
-                rec.long_edge.step();
-                rec.short_edge.step();
-                Rows::next_row(rec);
-                ++rec.buffer_row;
-            }
-        }
-    }
-}
 
 // The drawer: the triangle itself when it lies in the guard band, else the
 // strip of 3 to 8 vertices the triangle clipper cuts from it; each triangle
@@ -244,19 +198,18 @@ inline void draw_clipped_triangle(QK_Owner owner, QK_Rendition_Arg rendition, Tr
         polygon_colors = clipped_colors;
     }
 
-    const Scan_Limits limits{clip.ymin, clip.ymax + 1, clip.xmin - origin[0], clip.xmax - origin[0] + 1, origin[0],
-                             origin[1]};
+    const Scan_Limits limits = scan_limits(clip, origin);
     const int32_t depth_offset = Edge::depth ? (*rendition)->face->depth_offset : 0;
     for (int k = 0; k + 2 < n; ++k) {
         Drawer_Vertex v[3];
         for (int j = 0; j < 3; ++j) {
             const QK_DCI_Point& q = polygon[k + j];
-            v[j] = Drawer_Vertex{q.x, q.y, q.z, {}};
+            v[j] = Drawer_Vertex{q.x, q.y, wrap_add(q.z, depth_offset), {}};
             // One-color families carry no channels (and may have no color).
             for (int i = 0; i < Edge::channels; ++i)
                 v[j].channel[i] = rec->extra.channel_level(polygon_colors[k + j], i);
         }
-        scan_triangle<Rows, Span>(*rec, v, limits, depth_offset);
+        scan_triangle<Drawer_Scan<Rows>, Span>(*rec, v, limits);
     }
 }
 

@@ -4,10 +4,9 @@
 // The untextured drawer (drawer_walk.h) interpolates up to four
 // color channels seeded from vertex colors alone; a textured triangle
 // carries texel coordinates besides them and seeds its channels in its own
-// formats (8.8, or the scaled values of the blended kinds). So its rows are
-// scanned here, with the same clamping to the clip rectangle, on the edges,
-// kinds and texel addressing of the textured strips
-// (triangles/textured_walk.h). What differs between the buffers is the
+// formats (8.8, or the scaled values of the blended kinds). So it scans its
+// rows with the shared drawer scan (drawer_scan.h) over the edges, kinds and
+// texel addressing of the textured strips (triangles/textured_walk.h). What differs between the buffers is the
 // Format (the pixel type and the buffers a call needs) and the kind object,
 // which carries the cube of the 8-bit buffer and fixes the dither row of
 // each scanline (kind_for_row). Crossing triangles are always drawn solid.
@@ -23,6 +22,7 @@
 #include "raster/triangle_clip.h"
 #include "triangles/front_common.h"
 #include "triangles/drawer_record.h"
+#include "triangles/drawer_scan.h"
 #include "triangles/textured_walk.h"
 
 namespace textured {
@@ -42,6 +42,7 @@ struct Textured_Drawer_Record {
     Kind kind = {};
 
     // Filled by the drawer.
+    const Raster_Renderer* renderer = nullptr;
     uint8_t* const* color_row = nullptr;
     uint8_t* const* depth_row = nullptr;
     Edge<Kind> short_edge = {};
@@ -54,19 +55,6 @@ struct Textured_Drawer_Record {
 template <class Format, class Kind>
 using Textured_Drawer = void (*)(QK_Owner, QK_Rendition_Arg, Textured_Drawer_Record<Format, Kind>*,
                                  const int32_t* origin);
-
-template <class Edge>
-inline void pre_step(Edge& e, int32_t rows) {
-    const uint32_t n = uint32_t(rows);
-    auto ahead = [n](DDA_Step& s) { s.value = wrap_add(s.value, int32_t(n * uint32_t(s.step))); };
-    ahead(e.x);
-    ahead(e.z);
-    ahead(e.u);
-    ahead(e.v);
-    for (int i = 0; i < Edge::channels; ++i) ahead(e.channel[i]);
-}
-
-inline int32_t edge_column(const DDA_Step& x) { return int16_t(uint32_t(x.value) >> 16); }
 
 // `count` pixels from buffer column `start`; depth, u, v and the channels are
 // set up over the full width from `left_x` and pre-stepped to `start`.
@@ -115,73 +103,38 @@ inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t lef
 template <class Format, class Kind>
 using Textured_Span = void (*)(Textured_Drawer_Record<Format, Kind>&, int32_t, int32_t, int32_t, int32_t);
 
-// One triangle of the (possibly clipped) polygon, rows and spans clamped to
-// the clip rectangle; z already carries the face depth offset.
-template <class Format, class Kind, Textured_Span<Format, Kind> Span>
-inline void scan_textured_triangle(Textured_Drawer_Record<Format, Kind>& rec, const Raster_Renderer* renderer,
-                                   const Textured_Vertex (&v)[3], const QK_Int_Rectangle& clip, const int32_t* origin) {
-    const Textured_Vertex *lo, *mi, *hi;
-    strip_walk::sort_by_y(v, lo, mi, hi);
-    const Textured_Vertex& f = *lo;
-    const Textured_Vertex& m = *mi;
-    const Textured_Vertex& l = *hi;
-
-    const int32_t row_end = clip.ymax + 1;
-    const int32_t column_begin = clip.xmin - origin[0], column_end = clip.xmax - origin[0] + 1;
-    const int32_t first = std::max(f.y, clip.ymin);
-    if (int64_t(std::min(row_end, l.y)) - first < 1) return;
-
-    const Kind& kind = rec.kind;
-    rec.row = first - origin[1];
-    rec.color_row = renderer->Color_Buffer->rows_by_buffer_row + rec.row;
-    rec.depth_row = renderer->Depth_Buffer->rows_by_buffer_row + rec.row;
-    rec.long_edge = edge(kind, origin[0], f, l, l.y - f.y);
-    pre_step(rec.long_edge, first - f.y);
-
-    const auto draw_row = [&] {
-        const int32_t lx = edge_column(rec.left->x), rx = edge_column(rec.right->x);
-        const int32_t from = std::max(lx, column_begin), to = std::min(rx, column_end);
-        if (to > from) Span(rec, lx, rx - lx, from, to - from);
-    };
-    const auto next_row = [&] {
+// The scan policy of the textured drawer: the kind's edges, and rows from
+// the buffers' row tables with the buffer row beside them for the kinds that
+// dither by row.
+template <class Format, class Kind>
+struct Textured_Scan {
+    using Vertex = Textured_Vertex;
+    using Record = Textured_Drawer_Record<Format, Kind>;
+    static void seed(const Record& rec, Edge<Kind>& e, const Vertex& a, const Vertex& b, int32_t rows,
+                     int32_t origin_x) {
+        e = edge(rec.kind, origin_x, a, b, rows);
+    }
+    // Every quantity ahead in integer steps, the float channels too.
+    static void pre_step(Edge<Kind>& e, int32_t rows) {
+        const uint32_t n = uint32_t(rows);
+        auto ahead = [n](DDA_Step& s) { s.value = wrap_add(s.value, int32_t(n * uint32_t(s.step))); };
+        ahead(e.x);
+        ahead(e.z);
+        ahead(e.u);
+        ahead(e.v);
+        for (int i = 0; i < Kind::channels; ++i) ahead(e.channel[i]);
+    }
+    static void start(Record& rec, int32_t buffer_row) {
+        rec.row = buffer_row;
+        rec.color_row = rec.renderer->Color_Buffer->rows_by_buffer_row + buffer_row;
+        rec.depth_row = rec.renderer->Depth_Buffer->rows_by_buffer_row + buffer_row;
+    }
+    static void next_row(Record& rec) {
         ++rec.row;
         ++rec.color_row;
         ++rec.depth_row;
-    };
-
-    int32_t rows = int32_t(std::max<int64_t>(0, int64_t(std::min(row_end, m.y)) - first));
-    if (rows >= 1) {
-        rec.short_edge = edge(kind, origin[0], f, m, m.y - f.y);
-        pre_step(rec.short_edge, first - f.y);
-        const bool long_is_left = rec.short_edge.x.step > rec.long_edge.x.step;
-        rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
-        rec.right = long_is_left ? &rec.short_edge : &rec.long_edge;
-        for (int32_t r = 0; r < rows; ++r) {
-            draw_row();
-            rec.long_edge.step();
-            next_row();
-            if (r + 1 < rows) rec.short_edge.step();
-        }
     }
-    const int32_t first2 = std::max(m.y, clip.ymin);
-    rows = int32_t(std::max<int64_t>(0, int64_t(std::min(row_end, l.y)) - first2));
-    if (rows >= 1) {
-        // The long edge already stands at row first2.
-        rec.short_edge = edge(kind, origin[0], m, l, l.y - m.y);
-        pre_step(rec.short_edge, first2 - m.y);
-        const bool long_is_left = rec.short_edge.x.value >= rec.long_edge.x.value;
-        rec.left = long_is_left ? &rec.long_edge : &rec.short_edge;
-        rec.right = long_is_left ? &rec.short_edge : &rec.long_edge;
-        for (int32_t r = 0; r < rows; ++r) {
-            draw_row();
-            if (r + 1 < rows) {
-                rec.long_edge.step();
-                rec.short_edge.step();
-                next_row();
-            }
-        }
-    }
-}
+};
 
 // The triangle itself when it lies in the guard band, else the strip of 3 to
 // 8 vertices the clipper cuts from it, with one interpolated parameter each.
@@ -191,6 +144,7 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
     const Raster_Renderer* renderer = renderer_of(owner);
     QK_Int_Rectangle clip;
     if (!front::drawable_clip(renderer, rendition, &clip)) return;
+    rec->renderer = renderer;
     const Texture_Sampler& s = rec->sampler;
     constexpr bool colored = Kind::channels > 0;
     const QK_DCI_Point* p = rec->points;
@@ -221,6 +175,7 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
         stride = 1;
     }
 
+    const front::Scan_Limits limits = front::scan_limits(clip, origin);
     const int32_t offset = (*rendition)->face->depth_offset;
     for (int k = 0; k + 2 < n; ++k) {
         Textured_Vertex v[3];
@@ -231,7 +186,7 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
                                    texel_coordinate(t.p[1], s.height),
                                    colored ? polygon_colors[k + j] : QK_RGB32{0, 0, 0, 0}};
         }
-        scan_textured_triangle<Format, Kind, Span>(*rec, renderer, v, clip, origin);
+        front::scan_triangle<Textured_Scan<Format, Kind>, Span>(*rec, v, limits);
     }
 }
 
