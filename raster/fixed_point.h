@@ -123,6 +123,27 @@ inline void textured_edge_init(Textured_Edge* out, int32_t x0, int32_t x1, int32
     out->x_step = dda_step_for(wrap_sub(x1, x0), n, 16);
 }
 
+// The walkers' edges hold each quantity as a DDA_Step: these fill x and depth,
+// or x, depth, u and v, of such an edge from the records above.
+template <class Edge>
+inline void seed_z_edge(Edge& e, int32_t x0, int32_t x1, int32_t z0, int32_t z1, int32_t n) {
+    Z_Edge seeded;
+    z_edge_init(&seeded, x0, x1, z0, z1, n);
+    e.z = DDA_Step{seeded.z, seeded.z_step};
+    e.x = DDA_Step{seeded.x, seeded.x_step};
+}
+
+template <class Edge>
+inline void seed_textured_edge(Edge& e, int32_t x0, int32_t x1, int32_t z0, int32_t z1, int32_t u0, int32_t v0,
+                               int32_t u1, int32_t v1, int32_t n) {
+    Textured_Edge seeded;
+    textured_edge_init(&seeded, x0, x1, z0, z1, u0, v0, u1, v1, n);
+    e.u = DDA_Step{seeded.u, seeded.u_step};
+    e.v = DDA_Step{seeded.v, seeded.v_step};
+    e.z = DDA_Step{seeded.z, seeded.z_step};
+    e.x = DDA_Step{seeded.x, seeded.x_step};
+}
+
 // The x accumulators of x-major lines. Each starts half a step from the
 // pixel edge that the line's direction leaves from, so that the line walkers
 // change column exactly where the ideal line crosses a pixel boundary.

@@ -133,10 +133,11 @@ struct Drawer_Vertex {
 // family's channels from the vertex colors, depth from z.
 template <class Edge>
 inline void seed_edge(Edge& e, const Drawer_Vertex& a, const Drawer_Vertex& b, int32_t rows, int32_t origin_x) {
-    dda_seed_16_16(&e.x, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), rows);
+    const int32_t ax = wrap_sub(a.x, origin_x), bx = wrap_sub(b.x, origin_x);
+    if constexpr (Edge::depth) seed_z_edge(e, ax, bx, a.z, b.z, rows);
+    else dda_seed_16_16(&e.x, ax, bx, rows);
     for (int i = 0; i < Edge::channels; ++i)
         dda_seed_16_16(&e.channel[i], a.channel[i], b.channel[i], rows);
-    if constexpr (Edge::depth) dda_seed_17_15(&e.z, a.z, b.z, rows);
 }
 
 // The scan policy of the untextured drawer: its edges and the row

@@ -146,10 +146,7 @@ inline Edge<Kind> edge(const Kind& kind, int32_t origin_x, const Textured_Vertex
     if constexpr (requires { kind.init_edge(e, origin_x, a, b, rows); }) {
         kind.init_edge(e, origin_x, a, b, rows);
     } else {
-        dda_seed_16_16(&e.x, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), rows);
-        dda_seed_17_15(&e.z, a.z, b.z, rows);
-        dda_seed_16_16(&e.u, a.u, b.u, rows);
-        dda_seed_16_16(&e.v, a.v, b.v, rows);
+        seed_textured_edge(e, wrap_sub(a.x, origin_x), wrap_sub(b.x, origin_x), a.z, b.z, a.u, a.v, b.u, b.v, rows);
         for (int i = 0; i < Kind::channels; ++i) kind.seed(e.channel[i], a, b, i, rows);
     }
     return e;

@@ -65,10 +65,7 @@ inline void textured_modulated_edge_init_mapped8(Textured_Modulated_Edge_Mapped8
                                                  int32_t u_top, int32_t v_top, int32_t u_bottom, int32_t v_bottom,
                                                  int32_t n) {
     for (int i = 0; i < 3; ++i) dda_seed_8_8(&edge->channel[i], levels_top[i], levels_bottom[i], n);
-    dda_seed_16_16(&edge->u, u_top, u_bottom, n);
-    dda_seed_16_16(&edge->v, v_top, v_bottom, n);
-    dda_seed_17_15(&edge->z, z_top, z_bottom, n);
-    dda_seed_16_16(&edge->x, x_top, x_bottom, n);
+    seed_textured_edge(*edge, x_top, x_bottom, z_top, z_bottom, u_top, v_top, u_bottom, v_bottom, n);
 }
 
 // Texel times the vertex colors, each channel's cube coordinate carried by
