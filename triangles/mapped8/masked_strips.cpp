@@ -9,7 +9,8 @@
 
 #include "triangles/mapped8/strip_entry.h"
 
-using namespace mapped8_strips;
+using namespace strip_walk;
+using namespace strip_walk::mapped8;
 
 void draw_dci_polytriangle_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                           const QK_DCI_Point* points) {

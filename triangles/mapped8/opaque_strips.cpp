@@ -7,7 +7,8 @@
 
 #include "triangles/mapped8/strip_entry.h"
 
-using namespace mapped8_strips;
+using namespace strip_walk;
+using namespace strip_walk::mapped8;
 
 // --- flat ----------------------------------------------------------------------------------
 

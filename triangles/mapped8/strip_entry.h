@@ -10,13 +10,7 @@
 #include "triangles/mapped8/strip_walk.h"
 #include "triangles/strip_entry.h"
 
-namespace mapped8_strips {
-
-using strip_walk::convert_and_draw;
-using strip_walk::Face_Path;
-using strip_walk::face_path;
-using strip_walk::ready_to_draw;
-using strip_walk::with_face_path;
+namespace strip_walk::mapped8 {
 
 inline Strip_Frame strip_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool depth, bool masked) {
     Strip_Frame f = strip_walk::walk_frame<Strip_Frame>(owner, rendition, depth, masked, 1);
@@ -78,4 +72,4 @@ inline void draw_gouraud_strip(QK_Owner owner, QK_Rendition_Arg rendition, int c
     });
 }
 
-}  // namespace mapped8_strips
+}  // namespace strip_walk::mapped8

@@ -27,15 +27,7 @@
 #include "raster/unrolled.h"
 #include "triangles/strip_walk.h"
 
-namespace mapped8_strips {
-
-using strip_walk::draw_triangle;
-using strip_walk::draw_triangle_with;
-using strip_walk::Flat_Shade;
-using strip_walk::Near_Pairs;
-using strip_walk::strip_vertex;
-using strip_walk::Strip_Vertex;
-using strip_walk::walk_strip;
+namespace strip_walk::mapped8 {
 
 // What a patterned call keeps of the face pattern: the background is a
 // palette index.
@@ -269,4 +261,4 @@ struct Dithered_Colorized_Triangles {
     }
 };
 
-}  // namespace mapped8_strips
+}  // namespace strip_walk::mapped8

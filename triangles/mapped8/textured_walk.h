@@ -21,18 +21,18 @@ namespace textured::mapped8 {
 
 
 struct Mapped8_Format {
-    using Frame = mapped8_strips::Strip_Frame;
-    using Target = strip_walk::Row_Table_Target<mapped8_strips::Mapped8_Pixels, true>;
+    using Frame = strip_walk::mapped8::Strip_Frame;
+    using Target = strip_walk::Row_Table_Target<strip_walk::mapped8::Mapped8_Pixels, true>;
     static constexpr bool narrow_solid_spans = false;
     static bool buffers_ready(const Raster_Renderer* r) {
         return has_color_buffer(r) && has_depth_buffer(r);
     }
     static Frame frame(QK_Owner owner, QK_Rendition_Arg rendition) {
-        return mapped8_strips::strip_frame(owner, rendition, true, false);
+        return strip_walk::mapped8::strip_frame(owner, rendition, true, false);
     }
 };
 
-using Dither = mapped8_strips::Dither_At_Buffer_Row;
+using Dither = strip_walk::mapped8::Dither_At_Buffer_Row;
 
 // The pixel of both kinds: the texel's channels times the three 8.8 cube
 // coordinates c, one threshold for all three. A texel with alpha 0 is not

@@ -6,7 +6,8 @@
 
 #include "triangles/rgb32/strip_entry.h"
 
-using namespace rgb32_strips;
+using namespace strip_walk;
+using namespace strip_walk::rgb32;
 
 void draw_dci_colorized_polytriangle_masked_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                                   const QK_DCI_Point* points, const QK_RGB32* colors,

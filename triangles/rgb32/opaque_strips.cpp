@@ -5,7 +5,8 @@
 
 #include "triangles/rgb32/strip_entry.h"
 
-using namespace rgb32_strips;
+using namespace strip_walk;
+using namespace strip_walk::rgb32;
 
 namespace {
 

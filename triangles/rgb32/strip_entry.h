@@ -16,18 +16,7 @@
 #include "triangles/rgb32/strip_walk.h"
 #include "triangles/strip_entry.h"
 
-namespace rgb32_strips {
-
-using strip_walk::convert_and_draw;
-using strip_walk::Face_Path;
-using strip_walk::face_path;
-using strip_walk::point_in_buffer;
-using strip_walk::points_in_buffer;
-using strip_walk::buffers_ready_to_draw;
-using strip_walk::ready_to_draw;
-using strip_walk::round_xy_to_dci;
-using strip_walk::with_face_path;
-
+namespace strip_walk::rgb32 {
 
 inline Strip_Frame strip_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool depth, bool masked) {
     Strip_Frame f = strip_walk::walk_frame<Strip_Frame>(owner, rendition, depth, masked, int32_t(sizeof(QK_RGB32)));
@@ -83,4 +72,11 @@ inline void draw_gouraud_strip(QK_Owner owner, QK_Rendition_Arg rendition, int c
     });
 }
 
+}  // namespace strip_walk::rgb32
+
+// The textured entries still name the 32-bit strips by their former
+// namespace and take the buffer check of the points from it.
+namespace rgb32_strips {
+using namespace strip_walk::rgb32;
+using strip_walk::points_in_buffer;
 }  // namespace rgb32_strips

@@ -18,24 +18,7 @@
 #include "raster/unrolled.h"
 #include "triangles/strip_walk.h"
 
-namespace rgb32_strips {
-
-using strip_walk::draw_span;
-using strip_walk::draw_triangle;
-using strip_walk::draw_triangle_with;
-using strip_walk::Flat_Shade;
-using strip_walk::Near_Pairs;
-using strip_walk::Patterned;
-using strip_walk::reduce_into;
-using strip_walk::Solid;
-using strip_walk::sort_by_y;
-using strip_walk::span_values;
-using strip_walk::Span_Values;
-using strip_walk::strip_edge;
-using strip_walk::Strip_Edge;
-using strip_walk::strip_vertex;
-using strip_walk::Strip_Vertex;
-using strip_walk::walk_strip;
+namespace strip_walk::rgb32 {
 
 // What a patterned call keeps of the face pattern.
 struct Pattern_Source : strip_walk::Pattern_Bits {
@@ -232,4 +215,4 @@ struct Blend_Interpolated_Through_Mask {
     }
 };
 
-}  // namespace rgb32_strips
+}  // namespace strip_walk::rgb32

@@ -90,14 +90,14 @@ struct Replace_Blended {
 // The 32-bit buffer: solid spans of one or two pixels take their values
 // from the edges.
 struct Rgb32_Format {
-    using Frame = rgb32_strips::Strip_Frame;
-    using Target = strip_walk::Row_Table_Target<rgb32_strips::Rgb32_Pixels, true>;
+    using Frame = strip_walk::rgb32::Strip_Frame;
+    using Target = strip_walk::Row_Table_Target<strip_walk::rgb32::Rgb32_Pixels, true>;
     static constexpr bool narrow_solid_spans = true;
     static bool buffers_ready(const Raster_Renderer* r) {
         return has_color_buffer(r) && has_depth_buffer(r);
     }
     static Frame frame(QK_Owner owner, QK_Rendition_Arg rendition) {
-        return rgb32_strips::strip_frame(owner, rendition, true, false);
+        return strip_walk::rgb32::strip_frame(owner, rendition, true, false);
     }
 };
 
