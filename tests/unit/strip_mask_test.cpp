@@ -214,3 +214,32 @@ TEST(StripMask, MaskedWorkersForwardAsTheirChainsSay) {
 }
 
 }  // namespace
+
+TEST(StripMask, NearFlatGouraudAsksForTheMaskAgainWhenOneWasRequested) {
+    // "Use Mask" is on and the clip is complex, but the first mask cannot be
+    // allocated: the gouraud entry finds no mask and walks unmasked. A
+    // near-flat triangle goes on through the colorized entry, which asks
+    // again, now gets its mask and draws through it: columns 3-8 and 10-15
+    // clear, so row 0 (columns 5-12) loses column 9. Handed straight to the
+    // unmasked worker it would have drawn column 9 too.
+    const Picture masked = {"................", "................", ".....XXXX.......", ".....XXXX.XXX..."};
+    const QK_DCI_Point points[3] = {{5, 0, 3}, {13, 0, 3}, {5, 2, 3}};
+    const QK_RGB32 colors[3] = {kRed, kRed, kRed};
+    for (int32_t depth : {0, 16}) {
+        SCOPED_TRACE(depth);
+        Strip_Window w({.width = 16, .height = 4, .depth_bits = depth, .use_mask = true});
+        w.clip_to({{3, 100, -100, 100}, {9, 10, -100, 100}});
+        const int64_t rasterized = qk::mask_rasterizations();
+        qk::fail_object_allocations(1);
+        w.gouraud(3, points, colors);
+        qk::fail_object_allocations(0);
+        EXPECT_EQ(qk::mask_rasterizations(), rasterized + 1);
+        EXPECT_EQ(w.coverage(), masked);
+        EXPECT_RGBA(w.pixel(5, 0), kRed);
+        EXPECT_RGBA(w.pixel(12, 0), kRed);
+        if (depth) {
+            EXPECT_EQ(w.depth_coverage(), masked);
+        }
+        EXPECT_TRUE(qk::call_log().empty());
+    }
+}
