@@ -73,10 +73,3 @@ inline void draw_gouraud_strip(QK_Owner owner, QK_Rendition_Arg rendition, int c
 }
 
 }  // namespace strip_walk::rgb32
-
-// The textured entries still name the 32-bit strips by their former
-// namespace and take the buffer check of the points from it.
-namespace rgb32_strips {
-using namespace strip_walk::rgb32;
-using strip_walk::points_in_buffer;
-}  // namespace rgb32_strips

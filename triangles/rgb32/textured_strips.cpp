@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace rgb32_strips;
+using namespace strip_walk::rgb32;
 using namespace textured;
 using namespace textured::rgb32;
 
@@ -28,7 +28,7 @@ void textured_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count, const
     if (textured::lighting_requested(rendition, normals)) return host();
     if (count < 3) return;
     if (!parameters_usable(parameters, parameter_width)) return host();
-    if (!points_in_buffer(renderer_of(owner), count, points)) return host();
+    if (!strip_walk::points_in_buffer(renderer_of(owner), count, points)) return host();
     if (record.modulate != 0 && colors != nullptr)
         return modulated(owner, rendition, count, points, colors, parameters, parameter_width);
     replace(owner, rendition, count, points, parameters, parameter_width);
