@@ -19,6 +19,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -31,6 +32,20 @@
 #include "raster/pixel_rules.h"
 #include "triangles/face_pattern.h"
 #include "triangles/span_vector.h"
+
+// The walk's pieces are inlined into one loop per triangle: an edge, span
+// or row routine left as a call keeps its values in memory and costs more
+// than a small triangle's pixels.
+#if defined(__GNUC__)
+#define QDV_WALK_INLINE inline __attribute__((always_inline))
+#define QDV_LAMBDA_INLINE __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define QDV_WALK_INLINE __forceinline
+#define QDV_LAMBDA_INLINE
+#else
+#define QDV_WALK_INLINE inline
+#define QDV_LAMBDA_INLINE
+#endif
 
 namespace strip_walk {
 
@@ -63,14 +78,18 @@ struct Strip_Vertex {
 // --- shades --------------------------------------------------------------------------
 // A shade with channels provides
 //   edge_channel(renderer, color, i): the vertex value an edge interpolates;
-//   span_channel(l, r, width, narrow, start, step): a span's walk of it;
+//   span_channel(l, r, count, narrow, start, step): a span's walk of it,
+//                 its step by count.of(difference, precision) (Step_Count);
 //   color(channels): what the pixel rule is handed.
 
 // One color per triangle, held by the pixel rule.
 struct Flat_Shade {
     static constexpr int channels = 0;
     static int32_t edge_channel(const Raster_Renderer*, QK_RGB32, int) { return 0; }
-    static void span_channel(int32_t, int32_t, int32_t, bool, int32_t& start, int32_t& step) { start = step = 0; }
+    template <class Count>
+    static void span_channel(int32_t, int32_t, const Count&, bool, int32_t& start, int32_t& step) {
+        start = step = 0;
+    }
     static uint32_t color(const int32_t*) { return 0; }
 };
 
@@ -105,10 +124,14 @@ struct Row_Table_Target {
     static constexpr bool masked = false;
     using Pixel = typename Format::Pixel;
 
+    // The tables ride along with the row: a pixel store may alias the
+    // frame, never a local copy.
     struct Row {
         Pixel* color;
         uint16_t* depth;
         int32_t index;  // buffer row
+        uint8_t* const* color_rows;
+        uint8_t* const* depth_rows;
     };
 
     struct Cursor {
@@ -123,24 +146,25 @@ struct Row_Table_Target {
         }
     };
 
-    template <class Frame>
-    static void place(const Frame& f, Row& r, int32_t index) {
+    static QDV_WALK_INLINE void place(Row& r, int32_t index) {
         r.index = index;
-        r.color = reinterpret_cast<Pixel*>(f.color_rows[index]);
-        if constexpr (Depth) r.depth = reinterpret_cast<uint16_t*>(f.depth_rows[index]);
+        r.color = reinterpret_cast<Pixel*>(r.color_rows[index]);
+        if constexpr (Depth) r.depth = reinterpret_cast<uint16_t*>(r.depth_rows[index]);
         else r.depth = nullptr;
     }
     template <class Frame>
-    static Row row_at(const Frame& f, int32_t index) {
+    static QDV_WALK_INLINE Row row_at(const Frame& f, int32_t index) {
         Row r;
-        place(f, r, index);
+        r.color_rows = f.color_rows;
+        r.depth_rows = f.depth_rows;
+        place(r, index);
         return r;
     }
     template <class Frame>
-    static void next_row(const Frame& f, Row& r) {
-        place(f, r, r.index + 1);
+    static QDV_WALK_INLINE void next_row(const Frame&, Row& r) {
+        place(r, r.index + 1);
     }
-    static Cursor span_at(const Row& r, int32_t column) {
+    static QDV_WALK_INLINE Cursor span_at(const Row& r, int32_t column) {
         return Cursor{r.color + column, Depth ? r.depth + column : nullptr};
     }
 };
@@ -208,6 +232,34 @@ inline decltype(auto) rule_for_row(const Rule& rule, int32_t row) {
 
 // --- edges and spans -------------------------------------------------------------------
 
+// The step rule for a count known to be above 0 (an edge's rows, a span's
+// width), decided once for every quantity stepped over that count: the
+// shifting counts 1, 2, 4 and 8 shift, every other one divides. Each gives
+// exactly what dda_step_for gives for that count.
+struct Shifting_Count {
+    int32_t width;
+    int down;  // log2 of the count
+    int32_t of(int32_t d, int k) const { return wrap_shl(d, k - down); }
+};
+struct Dividing_Count {
+    int32_t width;
+    int32_t of(int32_t d, int k) const { return wrap_shl(d, k) / width; }
+};
+
+struct Any_Count {
+    int32_t width;
+    int32_t of(int32_t d, int k) const { return dda_step_for(d, width, k); }
+};
+
+// Calls use(count) with the count's form.
+template <class Use>
+QDV_WALK_INLINE decltype(auto) with_step_count(int32_t n, Use&& use) {
+    const uint32_t u = uint32_t(n);
+    constexpr uint32_t shifting_counts = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
+    if (u <= 8 && ((shifting_counts >> u) & 1u) != 0) return use(Shifting_Count{n, std::countr_zero(u)});
+    return use(Dividing_Count{n});
+}
+
 template <class Shade, class Depth, class Target, class Pattern, class Narrow>
 struct Walk_Config {
     using shade = Shade;
@@ -225,23 +277,36 @@ struct Strip_Edge {
     DDA_Step channel[Cfg::channel_slots];
     DDA_Step z;
 
-    void step() {
+    QDV_WALK_INLINE void step() {
         x.value = wrap_add(x.value, x.step);
         for (int i = 0; i < Cfg::channels; ++i) channel[i].value = wrap_add(channel[i].value, channel[i].step);
         if constexpr (Cfg::depth::enabled) z.value = wrap_add(z.value, z.step);
     }
+    void advance(int32_t n) {
+        x.value = span_vector::advanced(x.value, x.step, n);
+        for (int i = 0; i < Cfg::channels; ++i)
+            channel[i].value = span_vector::advanced(channel[i].value, channel[i].step, n);
+        if constexpr (Cfg::depth::enabled) z.value = span_vector::advanced(z.value, z.step, n);
+    }
 };
 
+// The edge from a to b over rows (above 0) rows.
 template <class Cfg, class Frame>
-inline Strip_Edge<Cfg> strip_edge(const Frame& f, const Strip_Vertex& a, const Strip_Vertex& b, int32_t rows) {
+QDV_WALK_INLINE Strip_Edge<Cfg> strip_edge(const Frame& f, const Strip_Vertex& a, const Strip_Vertex& b, int32_t rows) {
     using Shade = typename Cfg::shade;
-    Strip_Edge<Cfg> e;
-    dda_seed_16_16(&e.x, wrap_sub(a.x, f.origin_x), wrap_sub(b.x, f.origin_x), rows);
-    for (int i = 0; i < Cfg::channels; ++i)
-        dda_seed_16_16(&e.channel[i], Shade::edge_channel(f.renderer, a.color, i),
-                       Shade::edge_channel(f.renderer, b.color, i), rows);
-    if constexpr (Cfg::depth::enabled) dda_seed_17_15(&e.z, a.z, b.z, rows);
-    return e;
+    return with_step_count(rows, [&](const auto& count) QDV_LAMBDA_INLINE {
+        auto seed = [&](DDA_Step& out, int32_t from, int32_t to, int k) QDV_LAMBDA_INLINE {
+            out.value = k == 16 ? fixed_16_16_start(from) : fixed_17_15_start(from);
+            out.step = count.of(wrap_sub(to, from), k);
+        };
+        Strip_Edge<Cfg> e;
+        seed(e.x, wrap_sub(a.x, f.origin_x), wrap_sub(b.x, f.origin_x), 16);
+        for (int i = 0; i < Cfg::channels; ++i)
+            seed(e.channel[i], Shade::edge_channel(f.renderer, a.color, i), Shade::edge_channel(f.renderer, b.color, i),
+                 16);
+        if constexpr (Cfg::depth::enabled) seed(e.z, a.z, b.z, 15);
+        return e;
+    });
 }
 
 // The running values of one span.
@@ -263,31 +328,36 @@ struct Span_Values {
 // the second pixel of a width-2 span takes the mean of the edge values,
 // which is folded into the step so that the pixel loop stays the same.
 template <class Cfg>
-inline Span_Values<Cfg> span_values(const Strip_Edge<Cfg>& l, const Strip_Edge<Cfg>& r, int32_t width) {
+QDV_WALK_INLINE Span_Values<Cfg> span_values(const Strip_Edge<Cfg>& l, const Strip_Edge<Cfg>& r, int32_t width) {
     using Shade = typename Cfg::shade;
-    Span_Values<Cfg> s;
-    for (int i = 0; i < Cfg::channels; ++i)
-        Shade::span_channel(l.channel[i].value, r.channel[i].value, width, Cfg::edge_short_forms, s.channel[i],
-                            s.channel_step[i]);
-    if constexpr (Cfg::depth::enabled) {
-        const int32_t il = span_depth_part(l.z.value);
-        const int32_t ir = span_depth_part(r.z.value);
-        s.z = fixed_17_15_start(il);
-        if (Cfg::edge_short_forms && width == 2) {
-            const uint32_t mean = (((uint32_t(l.z.value) >> 1) + (uint32_t(r.z.value) >> 1)) >> 15) & 0xFFFFu;
-            s.z_step = wrap_sub(fixed_17_15_start(int32_t(mean)), s.z);
+    auto values = [&](const auto& count) QDV_LAMBDA_INLINE {
+        Span_Values<Cfg> s;
+        for (int i = 0; i < Cfg::channels; ++i)
+            Shade::span_channel(l.channel[i].value, r.channel[i].value, count, Cfg::edge_short_forms, s.channel[i],
+                                s.channel_step[i]);
+        if constexpr (Cfg::depth::enabled) {
+            const int32_t il = span_depth_part(l.z.value);
+            const int32_t ir = span_depth_part(r.z.value);
+            s.z = fixed_17_15_start(il);
+            if (Cfg::edge_short_forms && width == 2) {
+                const uint32_t mean = (((uint32_t(l.z.value) >> 1) + (uint32_t(r.z.value) >> 1)) >> 15) & 0xFFFFu;
+                s.z_step = wrap_sub(fixed_17_15_start(int32_t(mean)), s.z);
+            } else {
+                s.z_step = count.of(wrap_sub(ir, il), 15);
+            }
         } else {
-            s.z_step = dda_step_for(wrap_sub(ir, il), width, 15);
+            s.z = 0;
+            s.z_step = 0;
         }
-    } else {
-        s.z = 0;
-        s.z_step = 0;
-    }
-    return s;
+        return s;
+    };
+    // A lone depth step gains nothing from deciding the form apart.
+    if constexpr (Cfg::channels == 0) return values(Any_Count{width});
+    else return with_step_count(width, values);
 }
 
 template <class Cfg, class Frame, class Rule>
-inline void draw_span(const Frame& f, const typename Cfg::target::Row& row, const Strip_Edge<Cfg>& l,
+QDV_WALK_INLINE void draw_span(const Frame& f, const typename Cfg::target::Row& row, const Strip_Edge<Cfg>& l,
                       const Strip_Edge<Cfg>& r, const Rule& rule) {
     using Target = typename Cfg::target;
     using Pattern = typename Cfg::pattern;
@@ -362,10 +432,24 @@ inline void sort_by_y(const Vertex (&v)[3], const Vertex*& low, const Vertex*& m
     high = &v[h];
 }
 
+// n rows between two edges, each held here by value so that no pixel store
+// can make the compiler re-read them.
+template <class Cfg, class Frame, class Rule>
+QDV_WALK_INLINE void walk_rows(const Frame& f, typename Cfg::target::Row& row, Strip_Edge<Cfg> left,
+                               Strip_Edge<Cfg> right, int32_t n, const Rule& rule) {
+    for (int32_t k = 0; k < n; ++k) {
+        draw_span<Cfg>(f, row, left, right, rule);
+        left.step();
+        right.step();
+        Cfg::target::next_row(f, row);
+    }
+}
+
 // One triangle, row by row from its lowest y up to (not including) its
 // highest. The long edge runs from the lowest vertex to the highest; the
 // short edges from the lowest to the middle and on to the highest. The rule
-// is asked for (make_rule()) only once the triangle is known to have rows.
+// is asked for (make_rule()) only once the triangle is known to have rows,
+// and copied: a local rule is not re-read after every pixel store.
 template <class Cfg, class Frame, class Make_Rule>
 inline void draw_triangle_with(const Frame& f, const Strip_Vertex (&v)[3], Make_Rule&& make_rule) {
     using Target = typename Cfg::target;
@@ -374,39 +458,29 @@ inline void draw_triangle_with(const Frame& f, const Strip_Vertex (&v)[3], Make_
 
     const int32_t rows = wrap_sub(high->y, low->y);
     if (rows <= 0) return;
-    decltype(auto) rule = make_rule();
+    const auto rule = make_rule();
     Strip_Edge<Cfg> long_edge = strip_edge<Cfg>(f, *low, *high, rows);
     typename Target::Row row = Target::row_at(f, wrap_sub(low->y, f.origin_y));
 
     int32_t n = wrap_sub(mid->y, low->y);
     if (n > 0) {
-        Strip_Edge<Cfg> short_edge = strip_edge<Cfg>(f, *low, *mid, n);
+        const Strip_Edge<Cfg> short_edge = strip_edge<Cfg>(f, *low, *mid, n);
         // Below the middle vertex the edges leave one point: the steeper
         // slope to the right is the right edge.
         const bool short_is_right = short_edge.x.step > long_edge.x.step;
-        const Strip_Edge<Cfg>& left = short_is_right ? long_edge : short_edge;
-        const Strip_Edge<Cfg>& right = short_is_right ? short_edge : long_edge;
-        for (int32_t k = 0; k < n; ++k) {
-            draw_span<Cfg>(f, row, left, right, rule);
-            long_edge.step();
-            short_edge.step();
-            Target::next_row(f, row);
-        }
+        walk_rows<Cfg>(f, row, short_is_right ? long_edge : short_edge, short_is_right ? short_edge : long_edge, n,
+                       rule);
+        // n wrapping steps at once.
+        long_edge.advance(n);
     }
 
     n = wrap_sub(high->y, mid->y);
     if (n > 0) {
-        Strip_Edge<Cfg> short_edge = strip_edge<Cfg>(f, *mid, *high, n);
+        const Strip_Edge<Cfg> short_edge = strip_edge<Cfg>(f, *mid, *high, n);
         // Above it the edges start apart: their positions decide.
         const bool short_is_right = uint32_t(short_edge.x.value) >= uint32_t(long_edge.x.value);
-        const Strip_Edge<Cfg>& left = short_is_right ? long_edge : short_edge;
-        const Strip_Edge<Cfg>& right = short_is_right ? short_edge : long_edge;
-        for (int32_t k = 0; k < n; ++k) {
-            draw_span<Cfg>(f, row, left, right, rule);
-            long_edge.step();
-            short_edge.step();
-            Target::next_row(f, row);
-        }
+        walk_rows<Cfg>(f, row, short_is_right ? long_edge : short_edge, short_is_right ? short_edge : long_edge, n,
+                       rule);
     }
 }
 

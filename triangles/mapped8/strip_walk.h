@@ -112,7 +112,9 @@ struct Cube_Channels {
 // the exact walk by up to its width in the coordinate's last place.
 struct Gouraud_8_8_Shade : Cube_Channels {
     static constexpr int coordinate_shift = 0;  // what color() hands over, for the vector spans
-    static void span_channel(int32_t l, int32_t r, int32_t width, bool narrow, int32_t& start, int32_t& step) {
+    template <class Count>
+    static void span_channel(int32_t l, int32_t r, const Count& count, bool narrow, int32_t& start, int32_t& step) {
+        const int32_t width = count.width;
         if (narrow && width <= 2) {
             start = int32_t(narrow_left(l));
             step = width == 2 ? wrap_sub(int32_t(narrow_mean(l, r)), start) : 0;
@@ -121,7 +123,7 @@ struct Gouraud_8_8_Shade : Cube_Channels {
         const int32_t il = int32_t(uint32_t(l) >> 16);
         const int32_t ir = int32_t(uint32_t(r) >> 16);
         start = int32_t(uint32_t(fixed_16_16_start(il)) >> 8);
-        step = dda_step_for(wrap_sub(ir, il), width, 16) >> 8;
+        step = count.of(wrap_sub(ir, il), 16) >> 8;
     }
     static Cube_Coordinates color(const int32_t* c) { return {c[0], c[1], c[2]}; }
 };
@@ -130,7 +132,9 @@ struct Gouraud_8_8_Shade : Cube_Channels {
 // it at every pixel.
 struct Gouraud_16_16_Shade : Cube_Channels {
     static constexpr int coordinate_shift = 8;  // what color() hands over, for the vector spans
-    static void span_channel(int32_t l, int32_t r, int32_t width, bool narrow, int32_t& start, int32_t& step) {
+    template <class Count>
+    static void span_channel(int32_t l, int32_t r, const Count& count, bool narrow, int32_t& start, int32_t& step) {
+        const int32_t width = count.width;
         if (narrow && width <= 2) {
             start = l;
             step = width == 2 ? wrap_sub(int32_t(narrow_mean(l, r) << 8), l) : 0;
@@ -139,7 +143,7 @@ struct Gouraud_16_16_Shade : Cube_Channels {
         const int32_t il = int32_t(uint32_t(l) >> 16);
         const int32_t ir = int32_t(uint32_t(r) >> 16);
         start = fixed_16_16_start(il);
-        step = dda_step_for(wrap_sub(ir, il), width, 16);
+        step = count.of(wrap_sub(ir, il), 16);
     }
     static Cube_Coordinates color(const int32_t* c) {
         return {int32_t(uint32_t(c[0]) >> 8), int32_t(uint32_t(c[1]) >> 8), int32_t(uint32_t(c[2]) >> 8)};

@@ -69,7 +69,9 @@ using Colorized_Triangles = strip_walk::Colorized_Triangles<Strip_Frame, Cfg, Ch
 // the mean of the two edge values.
 struct Byte_Channels {
     static int32_t edge_channel(const Raster_Renderer*, QK_RGB32 c, int i) { return rgb32_channel(c, i); }
-    static void span_channel(int32_t l, int32_t r, int32_t width, bool narrow, int32_t& start, int32_t& step) {
+    template <class Count>
+    static void span_channel(int32_t l, int32_t r, const Count& count, bool narrow, int32_t& start, int32_t& step) {
+        const int32_t width = count.width;
         const int32_t il = int32_t(uint32_t(l) >> 16);
         const int32_t ir = int32_t(uint32_t(r) >> 16);
         start = fixed_16_16_start(il);
@@ -77,7 +79,7 @@ struct Byte_Channels {
             const uint32_t mean = ((uint32_t(l) + uint32_t(r)) >> 1) >> 16;
             step = wrap_sub(fixed_16_16_start(int32_t(mean)), start);
         } else {
-            step = dda_step_for(wrap_sub(ir, il), width, 16);
+            step = count.of(wrap_sub(ir, il), 16);
         }
     }
 };
