@@ -150,45 +150,64 @@ inline __m128i select_128(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
+// The lanes of the three channels over a block of four pixels, and their
+// step from one block to the next.
+struct Channel_Lanes_4 {
+    __m128i r, g, b, dr, dg, db;
+    explicit Channel_Lanes_4(const Lanes& v)
+        : r(lanes_4(v.channel[0], v.channel_step[0])),
+          g(lanes_4(v.channel[1], v.channel_step[1])),
+          b(lanes_4(v.channel[2], v.channel_step[2])),
+          dr(_mm_set1_epi32(advanced(0, v.channel_step[0], 4))),
+          dg(_mm_set1_epi32(advanced(0, v.channel_step[1], 4))),
+          db(_mm_set1_epi32(advanced(0, v.channel_step[2], 4))) {}
+    void step() {
+        r = _mm_add_epi32(r, dr);
+        g = _mm_add_epi32(g, dg);
+        b = _mm_add_epi32(b, db);
+    }
+};
+
+// The depth lanes over a block of four pixels: test tests the block's four
+// stored depths at zp, writes the passing ones when Write holds, steps to
+// the next block and returns the pass mask, all ones in each 16-bit lane
+// that passes (the low four of the eight).
+struct Depth_Lanes_4 {
+    __m128i z, dz;
+    explicit Depth_Lanes_4(const Lanes& v) : z(lanes_4(v.z, v.z_step)), dz(_mm_set1_epi32(advanced(0, v.z_step, 4))) {}
+    template <int Mode, bool Write>
+    __m128i test(uint16_t* zp) {
+        const __m128i bias = _mm_set1_epi16(int16_t(0x8000));
+        const __m128i biased = biased_depths_4(z);
+        const __m128i depth = _mm_packs_epi32(biased, biased);
+        z = _mm_add_epi32(z, dz);
+        __m128i* const zout = reinterpret_cast<__m128i*>(zp);
+        const __m128i stored = _mm_loadl_epi64(zout);
+        const __m128i pass = passes_16<Mode>(depth, _mm_xor_si128(stored, bias));
+        if constexpr (Write) _mm_storel_epi64(zout, select_128(pass, _mm_xor_si128(depth, bias), stored));
+        return pass;
+    }
+};
+
 // Mode 0: no depth. Returns how many pixels it drew (a multiple of 4);
 // the lanes are handed back at that pixel.
 template <int Channels, int Mode, bool Write>
 inline int32_t span_sse2(uint32_t* p, uint16_t* zp, int32_t width, uint32_t word, Lanes& v) {
     const int32_t done = width & ~3;
     if (done == 0) return 0;
-    __m128i r, g, b, dr, dg, db;
-    if constexpr (Channels == 3) {
-        r = lanes_4(v.channel[0], v.channel_step[0]);
-        g = lanes_4(v.channel[1], v.channel_step[1]);
-        b = lanes_4(v.channel[2], v.channel_step[2]);
-        dr = _mm_set1_epi32(advanced(0, v.channel_step[0], 4));
-        dg = _mm_set1_epi32(advanced(0, v.channel_step[1], 4));
-        db = _mm_set1_epi32(advanced(0, v.channel_step[2], 4));
-    }
-    __m128i z, dz;
-    if constexpr (Mode != 0) {
-        z = lanes_4(v.z, v.z_step);
-        dz = _mm_set1_epi32(advanced(0, v.z_step, 4));
-    }
+    // The lanes a span does not use are set up but never read.
+    Channel_Lanes_4 c(v);
+    Depth_Lanes_4 depth(v);
     const __m128i constant = _mm_set1_epi32(int32_t(word));
-    const __m128i bias = _mm_set1_epi16(int16_t(0x8000));
     for (int32_t i = 0; i < done; i += 4) {
         __m128i color = constant;
         if constexpr (Channels == 3) {
-            color = rgb_word_4(r, g, b);
-            r = _mm_add_epi32(r, dr);
-            g = _mm_add_epi32(g, dg);
-            b = _mm_add_epi32(b, db);
+            color = rgb_word_4(c.r, c.g, c.b);
+            c.step();
         }
         __m128i* const out = reinterpret_cast<__m128i*>(p + i);
         if constexpr (Mode != 0) {
-            const __m128i biased = biased_depths_4(z);
-            const __m128i depth = _mm_packs_epi32(biased, biased);
-            z = _mm_add_epi32(z, dz);
-            __m128i* const zout = reinterpret_cast<__m128i*>(zp + i);
-            const __m128i stored = _mm_loadl_epi64(zout);
-            const __m128i pass = passes_16<Mode>(depth, _mm_xor_si128(stored, bias));
-            if constexpr (Write) _mm_storel_epi64(zout, select_128(pass, _mm_xor_si128(depth, bias), stored));
+            const __m128i pass = depth.test<Mode, Write>(zp + i);
             const __m128i pass_32 = _mm_unpacklo_epi16(pass, pass);
             _mm_storeu_si128(out, select_128(pass_32, color, _mm_loadu_si128(out)));
         } else {
@@ -236,36 +255,18 @@ inline int32_t dither_span_sse2(uint8_t* p, uint16_t* zp, int32_t width, const C
                                 const uint16_t* row, Lanes& v) {
     const int32_t done = width & ~3;
     if (done == 0) return 0;
-    __m128i r = lanes_4(v.channel[0], v.channel_step[0]);
-    __m128i g = lanes_4(v.channel[1], v.channel_step[1]);
-    __m128i b = lanes_4(v.channel[2], v.channel_step[2]);
-    const __m128i dr = _mm_set1_epi32(advanced(0, v.channel_step[0], 4));
-    const __m128i dg = _mm_set1_epi32(advanced(0, v.channel_step[1], 4));
-    const __m128i db = _mm_set1_epi32(advanced(0, v.channel_step[2], 4));
-    __m128i z, dz;
-    if constexpr (Mode != 0) {
-        z = lanes_4(v.z, v.z_step);
-        dz = _mm_set1_epi32(advanced(0, v.z_step, 4));
-    }
+    Channel_Lanes_4 c(v);
+    Depth_Lanes_4 depth(v);
     // Blocks of four take the two halves of the row's eight thresholds in turn.
     __m128i t, t_next;
     thresholds_8(row, p, t, t_next);
-    const __m128i bias = _mm_set1_epi16(int16_t(0x8000));
     for (int32_t i = 0; i < done; i += 4) {
-        const __m128i index = cube_index_4<Shift>(r, g, b, t, cube);
+        const __m128i index = cube_index_4<Shift>(c.r, c.g, c.b, t, cube);
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(index, index), index);
-        r = _mm_add_epi32(r, dr);
-        g = _mm_add_epi32(g, dg);
-        b = _mm_add_epi32(b, db);
+        c.step();
         std::swap(t, t_next);
         if constexpr (Mode != 0) {
-            const __m128i biased = biased_depths_4(z);
-            const __m128i depth = _mm_packs_epi32(biased, biased);
-            z = _mm_add_epi32(z, dz);
-            __m128i* const zout = reinterpret_cast<__m128i*>(zp + i);
-            const __m128i stored = _mm_loadl_epi64(zout);
-            const __m128i pass = passes_16<Mode>(depth, _mm_xor_si128(stored, bias));
-            if constexpr (Write) _mm_storel_epi64(zout, select_128(pass, _mm_xor_si128(depth, bias), stored));
+            const __m128i pass = depth.test<Mode, Write>(zp + i);
             const __m128i pass_8 = _mm_packs_epi16(pass, pass);
             const __m128i old = _mm_cvtsi32_si128(int32_t(load_4_bytes(p + i)));
             store_4_bytes(p + i, uint32_t(_mm_cvtsi128_si32(select_128(pass_8, bytes, old))));
