@@ -37,10 +37,9 @@ void draw_2di_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, 
     Flat_Word shade;
     shade.set(color);
     const Cursors cursors(r, color_and_mask_step(r, kPixelBytes));
-    if (merge_control_in_force(r, rendition))
-        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, cursors, shade, Rgb32_Merge_Rule(r), whole, run, dot);
-    else
-        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, cursors, shade, Store_Pixel{}, whole, run, dot);
+    with_merge_rule<Rgb32_Merge_Rule>(r, rendition, [&](auto rule) {
+        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, cursors, shade, rule, whole, run, dot);
+    });
 }
 
 // --- one color per segment ---------------------------------------------------------------------------

@@ -40,11 +40,9 @@ void draw_2di_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int c
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8(owner, rendition, p, c); };
     const Flat_Index index{drawing_index(rendition)};
-    if (merge_control_in_force(r, rendition))
-        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, Rows(r), index, Mapped8_Merge_Rule{r}, whole, run,
-                                                   dot);
-    else
-        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, Rows(r), index, Store_Pixel{}, whole, run, dot);
+    with_merge_rule<Mapped8_Merge_Rule>(r, rendition, [&](auto rule) {
+        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, Rows(r), index, rule, whole, run, dot);
+    });
 }
 
 void draw_2di_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -85,11 +83,9 @@ void draw_2di_polyline_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8(owner, rendition, p, c); };
     const Flat_Index index{drawing_index(rendition)};
     const Cursors cursors(r, color_and_mask_step(r, kPixelBytes));
-    if (merge_control_in_force(r, rendition))
-        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, cursors, index, Mapped8_Merge_Rule{r}, whole, run,
-                                                   dot);
-    else
-        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, cursors, index, Store_Pixel{}, whole, run, dot);
+    with_merge_rule<Mapped8_Merge_Rule>(r, rendition, [&](auto rule) {
+        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, cursors, index, rule, whole, run, dot);
+    });
 }
 
 // --- record 32 -------------------------------------------------------------------------------------

@@ -41,10 +41,9 @@ void draw_2di_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int cou
     auto run = [&](int n, const QK_DCI_Point* p, const QK_RGB32*) { draw_dci_polyline_rgb32(owner, rendition, n, p); };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32(owner, rendition, p, c); };
     const Flat_Word color = flat_word(drawing_color(rendition));
-    if (merge_control_in_force(r, rendition))
-        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, Rows(r), color, Rgb32_Merge_Rule(r), whole, run, dot);
-    else
-        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, Rows(r), color, Store_Pixel{}, whole, run, dot);
+    with_merge_rule<Rgb32_Merge_Rule>(r, rendition, [&](auto rule) {
+        split_and_walk<One_Color<false>, No_Depth>(r, call, clip, Rows(r), color, rule, whole, run, dot);
+    });
 }
 
 void draw_2di_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points) {

@@ -384,6 +384,17 @@ struct Mapped8_Merge_Rule {
     void put(uint8_t* pixel, uint8_t index) const { merge_pixel_mapped8(renderer, pixel, index); }
 };
 
+// The one-color pieces merge while merge control is in force and store
+// otherwise: walk(rule) with the rule that holds, Merge_Rule built from the
+// renderer.
+template <class Merge_Rule, class Walk>
+void with_merge_rule(const Raster_Renderer* r, const QK_Rendition* rendition, Walk walk) {
+    if (merge_control_in_force(r, rendition))
+        walk(Merge_Rule{r});
+    else
+        walk(Store_Pixel{});
+}
+
 // --- depth -------------------------------------------------------------------------------
 // The walks take a depth rule of raster/depth_rule.h; the plotter keeps the
 // running 17.15 depth beside it.

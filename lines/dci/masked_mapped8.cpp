@@ -35,11 +35,9 @@ void draw_dci_polyline_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition
     if (!walkable(r, kPixelBytes, false, true, count, points)) return;
     const Cursors cursors(r, color_row_step(r));
     const Flat_Index index{drawing_index(rendition)};
-    if (merge_control_in_force(r, rendition))
-        walk_with<Last_Depth::As_Walked, No_Depth>(r, count, points, cursors, index, Mapped8_Merge_Rule{r},
-                                                   kOneIndex);
-    else
-        walk_with<Last_Depth::As_Walked, No_Depth>(r, count, points, cursors, index, Store_Pixel{}, kOneIndex);
+    with_merge_rule<Mapped8_Merge_Rule>(r, rendition, [&](auto rule) {
+        walk_with<Last_Depth::As_Walked, No_Depth>(r, count, points, cursors, index, rule, kOneIndex);
+    });
 }
 
 void draw_dci_polyline_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,

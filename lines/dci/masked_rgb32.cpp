@@ -36,12 +36,9 @@ void draw_dci_colorized_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg r
     if (!mask_rows_cover_color_buffer(r)) return;
     const Cursors cursors(r, color_row_step(r));
     const Segment_Colors segment_colors{colors, single};
-    if (merge_control_in_force(r, rendition))
-        walk_with<Last_Depth::As_Walked, No_Depth>(r, count, points, cursors, Flat_Word{}, Rgb32_Merge_Rule(r),
-                                                   segment_colors);
-    else
-        walk_with<Last_Depth::As_Walked, No_Depth>(r, count, points, cursors, Flat_Word{}, Store_Pixel{},
-                                                   segment_colors);
+    with_merge_rule<Rgb32_Merge_Rule>(r, rendition, [&](auto rule) {
+        walk_with<Last_Depth::As_Walked, No_Depth>(r, count, points, cursors, Flat_Word{}, rule, segment_colors);
+    });
 }
 
 void draw_dci_gouraud_polyline_masked_rgb32(QK_Owner owner, int count, const QK_DCI_Point* points,

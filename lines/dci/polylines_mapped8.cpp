@@ -29,10 +29,9 @@ void draw_dci_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int c
         return QN_Standard_Draw_DCI_Polyline(owner, rendition, count, points);
     if (mask_applies(r, rendition)) return draw_dci_polyline_masked_mapped8(owner, rendition, count, points);
     const Flat_Index index{drawing_index(rendition)};
-    if (merge_control_in_force(r, rendition))
-        walk_with<Last_Depth::Own_Z, No_Depth>(r, count, points, Rows(r), index, Mapped8_Merge_Rule{r}, kOneIndex);
-    else
-        walk_with<Last_Depth::Own_Z, No_Depth>(r, count, points, Rows(r), index, Store_Pixel{}, kOneIndex);
+    with_merge_rule<Mapped8_Merge_Rule>(r, rendition, [&](auto rule) {
+        walk_with<Last_Depth::Own_Z, No_Depth>(r, count, points, Rows(r), index, rule, kOneIndex);
+    });
 }
 
 void draw_dci_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
