@@ -2,6 +2,7 @@
 // walk draws, pixel for pixel and depth for depth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -262,6 +263,34 @@ Buffers buffers_of(const Strip_Window& w) {
 
 enum class Record { flat, colorized, gouraud };
 
+// A random strip for the path comparisons, and the depths the window holds
+// before it is drawn: its points lie around a random one, within a few
+// pixels, thirty or the whole window as the strip's number goes; each
+// point's color is color(r, g, b) of three random bytes.
+struct Random_Strip {
+    int count;
+    std::vector<QK_DCI_Point> points;
+    std::vector<QK_RGB32> colors;
+    std::vector<uint16_t> initial_depth;
+};
+
+template <class Color>
+Random_Strip random_strip(std::mt19937& random, int strip, int32_t width, int32_t height, Color color) {
+    Random_Strip s;
+    const int32_t reach = strip % 3 == 0 ? 8 : (strip % 3 == 1 ? 30 : width);
+    s.count = 3 + int(random() % 10);
+    const int32_t x0 = int32_t(random() % width), y0 = int32_t(random() % height);
+    for (int k = 0; k < s.count; ++k) {
+        const int32_t x = std::clamp<int32_t>(x0 + int32_t(random() % (2 * reach + 1)) - reach, 0, width - 1);
+        const int32_t y = std::clamp<int32_t>(y0 + int32_t(random() % (2 * reach + 1)) - reach, 0, height - 1);
+        s.points.push_back({x, y, int32_t(random() % 65536)});
+        s.colors.push_back(color(uint8_t(random()), uint8_t(random()), uint8_t(random())));
+    }
+    s.initial_depth.resize(std::size_t(width * height));
+    for (uint16_t& d : s.initial_depth) d = uint16_t(random());
+    return s;
+}
+
 struct Strip_Case {
     const char* name;
     Record record;
@@ -289,21 +318,8 @@ TEST(SpanVector, RandomStripsDrawTheSameUnderEveryPath) {
         SCOPED_TRACE(c.name);
         std::mt19937 random(1600);
         for (int strip = 0; strip < 12; ++strip) {
-            // Sizes from a few pixels to the whole window.
-            const int32_t reach = strip % 3 == 0 ? 8 : (strip % 3 == 1 ? 30 : kWidth);
-            const int count = 3 + int(random() % 10);
-            std::vector<QK_DCI_Point> points;
-            std::vector<QK_RGB32> colors;
-            const int32_t x0 = int32_t(random() % kWidth), y0 = int32_t(random() % kHeight);
-            for (int k = 0; k < count; ++k) {
-                const int32_t x = std::clamp<int32_t>(x0 + int32_t(random() % (2 * reach + 1)) - reach, 0, kWidth - 1);
-                const int32_t y = std::clamp<int32_t>(y0 + int32_t(random() % (2 * reach + 1)) - reach, 0, kHeight - 1);
-                points.push_back({x, y, int32_t(random() % 65536)});
-                colors.push_back(rgba(uint8_t(random()), uint8_t(random()), uint8_t(random()), 255));
-            }
-
-            std::vector<uint16_t> initial_depth(std::size_t(kWidth * kHeight));
-            for (uint16_t& d : initial_depth) d = uint16_t(random());
+            const auto [count, points, colors, initial_depth] = random_strip(
+                random, strip, kWidth, kHeight, [](uint8_t r, uint8_t g, uint8_t b) { return rgba(r, g, b, 255); });
 
             std::vector<Buffers> drawn;
             std::vector<Path> paths = {Path::scalar};
@@ -350,20 +366,10 @@ TEST(SpanVector, RandomDitheredStripsDrawTheSameUnderEveryPath) {
         std::mt19937 random(808);
         std::size_t drawn = 0;
         for (int strip = 0; strip < 12; ++strip) {
-            const int32_t reach = strip % 3 == 0 ? 8 : (strip % 3 == 1 ? 30 : kWidth);
-            const int count = 3 + int(random() % 10);
-            std::vector<QK_DCI_Point> points;
-            std::vector<QK_RGB32> colors;
-            const int32_t x0 = int32_t(random() % kWidth), y0 = int32_t(random() % kHeight);
-            for (int k = 0; k < count; ++k) {
-                const int32_t x = std::clamp<int32_t>(x0 + int32_t(random() % (2 * reach + 1)) - reach, 0, kWidth - 1);
-                const int32_t y = std::clamp<int32_t>(y0 + int32_t(random() % (2 * reach + 1)) - reach, 0, kHeight - 1);
-                points.push_back({x, y, int32_t(random() % 65536)});
-                colors.push_back(mapped8_test::rgb(uint8_t(random()), uint8_t(random()), uint8_t(random())));
-            }
+            const auto [count, points, colors, initial_depth] =
+                random_strip(random, strip, kWidth, kHeight,
+                             [](uint8_t r, uint8_t g, uint8_t b) { return mapped8_test::rgb(r, g, b); });
             const int32_t row_shift = strip % 4;
-            std::vector<uint16_t> initial_depth(std::size_t(kWidth * kHeight));
-            for (uint16_t& d : initial_depth) d = uint16_t(random());
 
             std::vector<std::vector<uint8_t>> indices;
             std::vector<std::vector<uint16_t>> depths;
