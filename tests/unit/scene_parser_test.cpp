@@ -8,6 +8,7 @@
 
 #include "scene/parser.h"
 #include "scene/png_codec.h"
+#include "scene_commands.h"
 
 namespace {
 
@@ -209,24 +210,7 @@ TEST(SceneParser, EveryActionRecordOfEstablishsTableHasACommand) {
 
 TEST(SceneParser, EveryActionCommandParsesInItsForm) {
     for (const scene::Action_Info& a : scene::action_records()) {
-        std::string line = a.name;
-        switch (a.form) {
-        case scene::Action_Info::Points:
-            line += " points 0,0 0,5 5,0";
-            if (a.shape == scene::Shape::Colorized || a.shape == scene::Shape::Colorized_Polyline)
-                line += " single colors 1,2,3";
-            if (a.shape == scene::Shape::Gouraud || a.shape == scene::Shape::Gouraud_Polyline)
-                line += " colors 1,2,3 1,2,3 1,2,3";
-            if (a.shape == scene::Shape::Textured) line += " params 0,0 0,1 1,0";
-            break;
-        case scene::Action_Info::Dot_Form: line += " 1,2,3"; break;
-        case scene::Action_Info::Image_Form:
-            line += " start 0,0 end 0,0 fill ";
-            line += a.record == A_DCI_RGB32_IMAGE ? "1,2,3" : "1";
-            break;
-        case scene::Action_Info::Read_Form: line += " 0,9 9,0 format 7"; break;
-        case scene::Action_Info::Plain_Form: break;
-        }
+        const std::string line = scene_test::action_command(a, 3, " format 7");
         SCOPED_TRACE(line);
         const scene::Scene s = parse(line);
         ASSERT_EQ(s.commands.size(), 1u);

@@ -9,6 +9,7 @@
 #include "material.h"
 #include "scene/parser.h"
 #include "scene/replayer.h"
+#include "scene_commands.h"
 
 extern "C" QK_Renderer_Data* QN_Renderer(const QK_Renderer_Data* const* creation);
 
@@ -488,24 +489,7 @@ TEST(SceneReplayer, PointActionsReachTheirRecordWithTheScenesArguments) {
 TEST(SceneReplayer, EveryActionCommandCallsItsOwnRecord) {
     Spied_Replay r;
     for (const scene::Action_Info& a : scene::action_records()) {
-        std::string line = a.name;
-        switch (a.form) {
-        case scene::Action_Info::Points:
-            line += " points 0,0 0,5 5,0 5,5";
-            if (a.shape == scene::Shape::Colorized || a.shape == scene::Shape::Colorized_Polyline)
-                line += " single colors 1,2,3";
-            if (a.shape == scene::Shape::Gouraud || a.shape == scene::Shape::Gouraud_Polyline)
-                line += " colors 1,2,3 1,2,3 1,2,3 1,2,3";
-            if (a.shape == scene::Shape::Textured) line += " params 0,0 0,1 1,0 1,1";
-            break;
-        case scene::Action_Info::Dot_Form: line += " 1,2,3"; break;
-        case scene::Action_Info::Image_Form:
-            line += " start 0,0 end 0,0 fill ";
-            line += a.record == A_DCI_RGB32_IMAGE ? "1,2,3" : "1";
-            break;
-        case scene::Action_Info::Read_Form: line += " 0,9 9,0"; break;
-        case scene::Action_Info::Plain_Form: break;
-        }
+        const std::string line = scene_test::action_command(a, 4, "");
         SCOPED_TRACE(line);
         EXPECT_EQ(r.call(line).record, a.record);
     }
