@@ -26,3 +26,14 @@ struct Driver_Window {
 
     qk::Host_Window window;
 };
+
+// The buffers' cells by buffer column and row.
+inline QK_RGB32& pixel32(const Driver_Window& w, int column, int row) {
+    return reinterpret_cast<QK_RGB32*>(w.renderer().Color_Buffer->rows_by_buffer_row[row])[column];
+}
+inline uint8_t& pixel8(const Driver_Window& w, int column, int row) {
+    return w.renderer().Color_Buffer->rows_by_buffer_row[row][column];
+}
+inline uint16_t& depth_at(const Driver_Window& w, int column, int row) {
+    return reinterpret_cast<uint16_t*>(w.renderer().Depth_Buffer->rows_by_buffer_row[row])[column];
+}

@@ -46,15 +46,9 @@ public:
 
     bool rgb32() const { return setup.color_system == 1; }
     // Buffer coordinates: column = x - origin x, row = y - origin y.
-    QK_RGB32& pixel32(int32_t column, int32_t row) const {
-        return reinterpret_cast<QK_RGB32*>(renderer().Color_Buffer->rows_by_buffer_row[row])[column];
-    }
-    uint8_t& pixel8(int32_t column, int32_t row) const {
-        return renderer().Color_Buffer->rows_by_buffer_row[row][column];
-    }
-    uint16_t& depth(int32_t column, int32_t row) const {
-        return reinterpret_cast<uint16_t*>(renderer().Depth_Buffer->rows_by_buffer_row[row])[column];
-    }
+    QK_RGB32& pixel32(int32_t column, int32_t row) const { return ::pixel32(w, column, row); }
+    uint8_t& pixel8(int32_t column, int32_t row) const { return ::pixel8(w, column, row); }
+    uint16_t& depth(int32_t column, int32_t row) const { return depth_at(w, column, row); }
     // The pixel as one number: the color word, or the palette index.
     uint32_t value(int32_t column, int32_t row) const {
         return rgb32() ? word(pixel32(column, row)) : pixel8(column, row);

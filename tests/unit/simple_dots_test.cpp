@@ -12,15 +12,6 @@ namespace {
 
 const QK_RGB32* kNoColor = nullptr;
 
-uint8_t& pixel8(Driver_Window& w, int column, int row) {
-    return w.renderer().Color_Buffer->rows_by_buffer_row[row][column];
-}
-QK_RGB32& pixel32(Driver_Window& w, int column, int row) {
-    return reinterpret_cast<QK_RGB32*>(w.renderer().Color_Buffer->rows_by_buffer_row[row])[column];
-}
-uint16_t& depth_at(Driver_Window& w, int column, int row) {
-    return reinterpret_cast<uint16_t*>(w.renderer().Depth_Buffer->rows_by_buffer_row[row])[column];
-}
 uint32_t word(QK_RGB32 c) { return rgb32_word(c); }
 
 void dot(Driver_Window& w, const QK_Rendition& rendition, QK_DCI_Point p, const QK_RGB32* color) {

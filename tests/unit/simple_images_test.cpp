@@ -9,15 +9,6 @@
 
 namespace {
 
-QK_RGB32& pixel32(Driver_Window& w, int column, int row) {
-    return reinterpret_cast<QK_RGB32*>(w.renderer().Color_Buffer->rows_by_buffer_row[row])[column];
-}
-uint8_t& pixel8(Driver_Window& w, int column, int row) {
-    return w.renderer().Color_Buffer->rows_by_buffer_row[row][column];
-}
-uint16_t& depth_at(Driver_Window& w, int column, int row) {
-    return reinterpret_cast<uint16_t*>(w.renderer().Depth_Buffer->rows_by_buffer_row[row])[column];
-}
 uint32_t word_at(Driver_Window& w, int column, int row) { return rgb32_word(pixel32(w, column, row)); }
 
 void fill32(Driver_Window& w, uint32_t value) {

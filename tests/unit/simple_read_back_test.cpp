@@ -9,13 +9,6 @@
 
 namespace {
 
-QK_RGB32& pixel32(Driver_Window& w, int column, int row) {
-    return reinterpret_cast<QK_RGB32*>(w.renderer().Color_Buffer->rows_by_buffer_row[row])[column];
-}
-uint16_t& depth_at(Driver_Window& w, int column, int row) {
-    return reinterpret_cast<uint16_t*>(w.renderer().Depth_Buffer->rows_by_buffer_row[row])[column];
-}
-
 // The output handle is written, so the call goes through the record with it
 // by reference, as the host makes it.
 void read_back(Driver_Window& w, int record, QK_DCI_Point first, QK_DCI_Point second, QK_Image_Format format,
