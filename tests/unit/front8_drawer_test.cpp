@@ -44,16 +44,6 @@ void draw_2d(Mapped8_Window& w, Kind kind, const std::vector<QK_DCI_Point>& p, c
     }
 }
 
-void expect_pixels(const Mapped8_Window& w, const std::function<uint8_t(int32_t, int32_t)>& rule) {
-    int wrong = 0;
-    for (int32_t y = 0; y < w.setup.height; ++y)
-        for (int32_t x = 0; x < w.setup.width; ++x)
-            if (w.pixel(x, y) != rule(x, y) && wrong++ < 4)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << int(w.pixel(x, y)) << ", expected "
-                              << int(rule(x, y));
-    EXPECT_EQ(wrong, 0);
-}
-
 Picture picture_of(const Mapped8_Window& w, const std::function<bool(int32_t, int32_t)>& covered) {
     Picture p;
     for (int32_t y = w.setup.height - 1; y >= 0; --y) {

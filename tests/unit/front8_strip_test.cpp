@@ -73,17 +73,6 @@ Picture expect(const Mapped8_Window& w, const std::function<uint8_t(int32_t, int
     return p;
 }
 
-// A per-pixel comparison that names the first differing pixel.
-void expect_pixels(const Mapped8_Window& w, const std::function<uint8_t(int32_t, int32_t)>& rule) {
-    int wrong = 0;
-    for (int32_t y = 0; y < w.setup.height; ++y)
-        for (int32_t x = 0; x < w.setup.width; ++x)
-            if (w.pixel(x, y) != rule(x, y) && wrong++ < 4)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << int(w.pixel(x, y)) << ", expected "
-                              << int(rule(x, y));
-    EXPECT_EQ(wrong, 0);
-}
-
 // The per-channel dither of the crossing drawers: the color's 16.16 cube
 // coordinates (byte x 5 x 256, plus 0x80) and one threshold for all three.
 uint8_t per_channel(QK_RGB32 c, uint16_t t) {

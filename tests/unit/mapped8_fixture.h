@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,5 +90,17 @@ public:
 };
 
 using test_picture::to_float;
+
+// A per-pixel comparison with rule(x, y) that names the first few differing
+// pixels.
+inline void expect_pixels(const Mapped8_Window& w, const std::function<uint8_t(int32_t, int32_t)>& rule) {
+    int wrong = 0;
+    for (int32_t y = 0; y < w.setup.height; ++y)
+        for (int32_t x = 0; x < w.setup.width; ++x)
+            if (w.pixel(x, y) != rule(x, y) && wrong++ < 4)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << int(w.pixel(x, y)) << ", expected "
+                              << int(rule(x, y));
+    EXPECT_EQ(wrong, 0);
+}
 
 }  // namespace mapped8_test
