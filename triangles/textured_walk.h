@@ -264,6 +264,22 @@ inline void span(const typename Format::Frame& f, const Kind& kind, const Textur
     general_span<Format, Kind, Pattern>(f, kind, s, row, xl, width, l, r);
 }
 
+// The n rows of one half of a triangle between its long and short edges,
+// the short one on the side short_is_right says; both edges step per row.
+template <class Format, class Kind, class Pattern>
+QDV_WALK_INLINE void half_rows(const typename Format::Frame& f, const Kind& kind, const Texture_Sampler& s,
+                               typename Format::Target::Row& row, Edge<Kind>& long_edge, Edge<Kind>& short_edge,
+                               bool short_is_right, int32_t n) {
+    const Edge<Kind>& left = short_is_right ? long_edge : short_edge;
+    const Edge<Kind>& right = short_is_right ? short_edge : long_edge;
+    for (int32_t k = 0; k < n; ++k) {
+        span<Format, Kind, Pattern>(f, kind, s, row, left, right);
+        long_edge.step();
+        short_edge.step();
+        Format::Target::next_row(f, row);
+    }
+}
+
 // One triangle, from its lowest row up to (not including) its highest, with
 // the left and right rules of the shared walk.
 // v[j] is point first_point + j of the strip.
@@ -289,27 +305,13 @@ inline void triangle(const typename Format::Frame& f, const Kind& kind, const Te
     if (n > 0) {
         Edge<Kind> short_edge = edge(kind, f.origin_x, low, mid, n);
         const bool short_is_right = short_edge.x.step > long_edge.x.step;
-        const Edge<Kind>& left = short_is_right ? long_edge : short_edge;
-        const Edge<Kind>& right = short_is_right ? short_edge : long_edge;
-        for (int32_t k = 0; k < n; ++k) {
-            span<Format, Kind, Pattern>(f, kind, s, row, left, right);
-            long_edge.step();
-            short_edge.step();
-            Target::next_row(f, row);
-        }
+        half_rows<Format, Kind, Pattern>(f, kind, s, row, long_edge, short_edge, short_is_right, n);
     }
     n = wrap_sub(high.y, mid.y);
     if (n > 0) {
         Edge<Kind> short_edge = edge(kind, f.origin_x, mid, high, n);
         const bool short_is_right = uint32_t(short_edge.x.value) >= uint32_t(long_edge.x.value);
-        const Edge<Kind>& left = short_is_right ? long_edge : short_edge;
-        const Edge<Kind>& right = short_is_right ? short_edge : long_edge;
-        for (int32_t k = 0; k < n; ++k) {
-            span<Format, Kind, Pattern>(f, kind, s, row, left, right);
-            long_edge.step();
-            short_edge.step();
-            Target::next_row(f, row);
-        }
+        half_rows<Format, Kind, Pattern>(f, kind, s, row, long_edge, short_edge, short_is_right, n);
     }
 }
 
