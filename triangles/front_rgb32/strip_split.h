@@ -138,14 +138,6 @@ inline void through_gouraud_record(QK_Owner owner, QK_Rendition_Arg rendition, i
     qk_call_action<Gouraud_2DI_Action>(owner, A_DCI_GOURAUD_POLYTRIANGLE, rendition, count, points, colors);
 }
 
-// The edges are drawn in the drawing color; the strip's colors play no part.
-inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                             const QK_RGB32*, bool) {
-    draw_2di_polytriangle_edges_rgb32_z(owner, rendition, count, points);
-}
-inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                             const QK_RGB32*) {
-    draw_2di_polytriangle_edges_rgb32_z(owner, rendition, count, points);
-}
+using strip_edges::draw_strip_edges;
 
 }  // namespace front::rgb32

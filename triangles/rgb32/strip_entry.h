@@ -26,15 +26,7 @@ inline Strip_Frame strip_frame(QK_Owner owner, QK_Rendition_Arg rendition, bool 
 
 // --- strips drawn as their edges ----------------------------------------------------------
 
-// The edges are drawn in the drawing color; the strip's colors play no part.
-inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                             const QK_RGB32*, bool) {
-    draw_2di_polytriangle_edges_rgb32_z(owner, rendition, count, points);
-}
-inline void draw_strip_edges(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                             const QK_RGB32*) {
-    draw_2di_polytriangle_edges_rgb32_z(owner, rendition, count, points);
-}
+using strip_edges::draw_strip_edges;
 
 // --- the walks --------------------------------------------------------------------------
 
