@@ -78,18 +78,13 @@ void draw_clipped_textured_replace_triangle_mapped8_z_alphatest(QK_Owner owner, 
 }
 
 // The replace record of a crossing triangle: its sampler, the triangle's
-// pointers, the white levels and the cube whose multipliers and base turn
-// the levels into an index.
+// pointers and the kind, whose white levels and cube turn a texel into an
+// index.
 template <class Kind>
 void textured_replace_record_init_mapped8(Record<Kind>* record, const Texture_Handle* texture,
                                           const QK_DCI_Point* points, const QK_Parameter* parameters,
                                           int parameter_width, const QK_Color_Cube* cube) {
-    texture_sampler_init(&record->sampler, texture);
-    record->points = points;
-    record->parameters = parameters;
-    record->parameter_width = parameter_width;
-    record->kind.cube = cube;
-    for (int i = 0; i < 3; ++i) record->kind.white[i] = textured::mapped8::white_level(*cube, i);
+    textured::textured_record_init(record, texture, points, nullptr, parameters, parameter_width, Kind(cube));
 }
 
 // The modulated kinds carry the cube alone; the replace kinds fill their
