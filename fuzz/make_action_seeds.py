@@ -125,7 +125,7 @@ class Seed:
             (self.dci if integer else self.fpoint)(*p)
         if name.endswith("polygon"):
             self.flag(colors is not None)
-        elif colors is not None and name.endswith("-col"):
+        elif colors is not None and (name.endswith("-col") or name.endswith("-col-line")):
             self.flag(single)
         if colors is not None:
             self.colors(colors)
@@ -208,6 +208,56 @@ class Seed:
         for r in rows:
             self.u8(r)
 
+    # Texture coordinates (u, v, w) of each point, each of them a byte
+    # standing for byte / 128 - 0.5; colors ask for the modulated path.
+    def textured(self, name, points, texcoords, colors=None, integer=True):
+        self.call(name)
+        self.count(len(points))
+        for p in points:
+            (self.dci if integer else self.fpoint)(*p)
+        self.below(4, 1 if colors is not None else 0)
+        if colors is not None:
+            self.colors(colors)
+        self.below(4, 1)          # a positive parameter width ...
+        self.below(4, 0)          # ... of one entry per point
+        self.below(16, 1)
+        self.flag(True)           # parameters near the unit square
+        for t in texcoords:
+            for v in t:
+                self.u8(int(round((v + 0.5) * 128)))
+        for _ in points:
+            self.below(4, 1)      # no per-point float
+        self.flag(False)          # no normals
+
+    # An 8 x 8 texture of two colors in a checkerboard, repeated both ways.
+    def texture(self, a, b):
+        self.rendition(16)
+        self.below(4, 2)
+        self.below(8, 1)
+        for _ in range(2):
+            self.below(3, 1)
+            self.below(6, 3)
+        self.i32(a)
+        self.i32(b)
+        for y in range(8):
+            for x in range(8):
+                self.u8((x + y) & 1)
+        for _ in range(2):
+            self.below(6, 1)
+            self.below(7, 0)      # repeat
+        self.flag(False)
+        self.below(6, 1)
+
+    def reestablish(self, color_system=1, depth=0, blending=False, use_mask=False, tiling=False):
+        self.below(17, 3)
+        self.below(5, 0)
+        self.below(9, COLOR_SYSTEMS.index(color_system))
+        self.below(8, DEPTHS.index(depth))
+        self.u8((1 if blending else 0) | (8 if use_mask else 0) | (16 if tiling else 0))
+        self.below(4, 1)          # keep the merge background
+        self.below(4, 1)          # keep the palette
+        self.below(6, 1)          # no offered color buffer
+
     def reestablish_depth(self, depth_index):
         self.below(17, 3)
         self.below(5, 1)
@@ -278,10 +328,126 @@ def seeds():
     yield "patterns-reestablish", s
 
 
+# Each way establish fills the action table, by the name of its seeds:
+# color system, depth buffer, blending. Color system 3 leaves the 8-bit
+# gouraud records alone without depth and writes the second 8-bit image record.
+CONFIGURATIONS = [
+    ("mapped8", dict(color_system=0)),
+    ("rgb32", dict(color_system=1)),
+    ("rgb32-blend", dict(color_system=1, blending=True)),
+    ("mapped8-z", dict(color_system=0, depth=16)),
+    ("mapped8-z-blend", dict(color_system=0, depth=16, blending=True)),
+    ("rgb32-z", dict(color_system=1, depth=16)),
+    ("rgb32-z-blend", dict(color_system=1, depth=16, blending=True)),
+    ("system3", dict(color_system=3)),
+    ("system3-z", dict(color_system=3, depth=16)),
+]
+TRIANGLE_RECORDS = ["2d", "dc", "2di", "dci", "3d", "2d-col", "dc-col", "2di-col", "dci-col", "3d-col",
+                    "2d-gou", "dc-gou", "2di-gou", "dci-gou", "3d-gou", "2d-tex", "dc-tex", "2di-tex", "dci-tex",
+                    "3d-tex"]
+LINE_RECORDS = ["2di-line", "dci-line", "3d-line", "2di-col-line", "dci-col-line", "3d-col-line",
+                "2di-gou-line", "dci-gou-line", "3d-gou-line"]
+# Inside a 32 x 24 window, and across its every edge.
+INSIDE = [(3, 3, 100), (3, 11, 900), (13, 3, 1700), (13, 11, 2500)]
+ACROSS = [(-5, -4, 40000), (-5, 14, 200), (12, -4, 65000), (14, 16, 3000), (36, 2, 800), (30, 28, 12000)]
+LINE_INSIDE = [(2, 2, 100), (20, 5, 7000), (10, 18, 300), (28, 20, 50000)]
+LINE_ACROSS = [(-6, 3, 9000), (40, 10, 10), (15, -8, 30000), (16, 30, 2000)]
+TEXCOORDS = [(0.0, 0.0, 1.0), (0.0, 1.0, 1.0), (1.0, 0.0, 1.0), (1.0, 1.0, 1.0), (0.25, 0.5, 1.0), (0.75, 0.25, 1.0)]
+WARM = [0xFFE03010, 0x80F0A040, 0xFF2060E0, 0x40108030, 0xC0A0A0A0, 0xFF000000]
+
+
+def integer_record(name):
+    return not (name.startswith("2d-") or name.startswith("dc-") or name in ("2d", "dc", "3d")
+                or name.startswith("3d"))
+
+
+def fractional(points):
+    return [(x + 0.25, y + 0.5, z) for x, y, z in points]
+
+
+def shape_call(s, name, points):
+    """One call of a strip, line or polygon record over the points."""
+    integer = integer_record(name)
+    if not integer:
+        points = fractional(points)
+    n = len(points)
+    if name.endswith("-tex"):
+        s.textured(name, points, TEXCOORDS[:n], WARM[:n] if n == 4 else None, integer=integer)
+    elif name.endswith("-col"):
+        s.strip(name, points, WARM[:n - 2], single=False, integer=integer)
+    elif name.endswith("-col-line"):
+        s.strip(name, points, WARM[:n - 1], single=False, integer=integer)
+    elif name.endswith("-gou") or name.endswith("-gou-line"):
+        s.strip(name, points, WARM[:n], integer=integer)
+    else:
+        s.strip(name, points, integer=integer)
+
+
+def record_seeds():
+    """For each configuration, seeds that call every record: the strips plain,
+    through a complex clip and with a face pattern; the lines, polygons,
+    dots, images and read-backs. "Enable Tiling" is on, so that the double
+    precision records are the driver's too."""
+    for label, options in CONFIGURATIONS:
+        for variant in ("", "-masked", "-pattern"):
+            s = Seed(32, 24, use_mask=variant == "-masked", tiling=True, **options)
+            s.window_color(0xFF0A141E)
+            s.plain("fill")
+            if variant == "-masked":
+                s.ring_clip()
+            if variant == "-pattern":
+                s.face_pattern(4)
+            s.drawing_color(0xC0E6C83C, 7)
+            s.texture(0xFF20C0F0, 0x40F02080)
+            for name in TRIANGLE_RECORDS:
+                shape_call(s, name, INSIDE)
+                shape_call(s, name, ACROSS)
+            yield "every-strip-%s%s" % (label, variant), s
+
+        s = Seed(32, 24, tiling=True, **options)
+        s.window_color(0xFF0A141E)
+        s.plain("fill")
+        s.plain("clear-depth")
+        s.drawing_color(0xFF3CC8E6, 9)
+        for name in LINE_RECORDS:
+            shape_call(s, name, LINE_INSIDE)
+            shape_call(s, name, LINE_ACROSS)
+        s.strip("marker", LINE_INSIDE)
+        s.strip("marker", LINE_ACROSS)
+        for name in ("2d-polygon", "dc-polygon", "2di-polygon", "dci-polygon"):
+            polygon = [(1, 1), (20, 3), (28, 18), (6, 20), (3, 12)] if name.startswith("2di") or name.startswith(
+                "dci") else [(1.5, 1.25), (40.5, 3.5), (28.25, 30.5), (-6.5, 20.5)]
+            s.strip(name, polygon, [0xFF10E070] if name.startswith("d") else None, integer=name[2] == "i")
+        s.dot(5, 5, 300, 0xFF102030)
+        s.dot(31, 23, 65535)
+        s.rows("rgb32-image", -3, 20, 10, 6, 0x7F)
+        s.rows("index8-image", 4, 12, 8, 6, 0x33)
+        s.rows("index8-image-2", 20, 30, 16, 8, 0x21)
+        s.rows("depth-rows", 0, 15, 24, 4, 0x40)
+        s.read("read-color", -2, 25, 12, 10)
+        s.read("read-depth", 0, 15, 24, 16)
+        s.read("read-color", 20, 10, 8, 8, 2)  # into the color buffer itself
+        s.plain("clear-depth")
+        s.plain("fill")
+        yield "every-other-record-%s" % label, s
+
+    # One renderer through every configuration in turn: each establish
+    # gives the records the previous one wrote and this one does not back
+    # to the host.
+    s = Seed(32, 24, tiling=True)
+    for label, options in CONFIGURATIONS[1:] + CONFIGURATIONS[:1]:
+        s.reestablish(tiling=label.startswith("rgb32"), **options)
+        s.strip("dci-gou", INSIDE, WARM[:4])
+        s.strip("3d", fractional(ACROSS), integer=False)
+        s.rows("index8-image-2", 4, 12, 8, 6, 0x33)
+        s.plain("clear-depth")
+    yield "every-configuration-in-turn", s
+
+
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "actions")
     os.makedirs(out, exist_ok=True)
-    for name, seed in seeds():
+    for name, seed in list(seeds()) + list(record_seeds()):
         with open(os.path.join(out, name + ".bin"), "wb") as f:
             f.write(bytes(seed.b))
     return 0
