@@ -230,7 +230,7 @@ class Seed:
         self.flag(False)          # no normals
 
     # An 8 x 8 texture of two colors in a checkerboard, repeated both ways.
-    def texture(self, a, b):
+    def texture(self, a, b, modulate=False):
         self.rendition(16)
         self.below(4, 2)
         self.below(8, 1)
@@ -245,8 +245,13 @@ class Seed:
         for _ in range(2):
             self.below(6, 1)
             self.below(7, 0)      # repeat
-        self.flag(False)
+        self.flag(modulate)
         self.below(6, 1)
+
+    def merge_mode(self):
+        self.rendition(12)
+        self.below(3, 1)
+        self.flag(True)
 
     def reestablish(self, color_system=1, depth=0, blending=False, use_mask=False, tiling=False):
         self.below(17, 3)
@@ -383,35 +388,49 @@ def shape_call(s, name, points):
         s.strip(name, points, integer=integer)
 
 
+def line_seed(options, masked):
+    s = Seed(32, 24, use_mask=masked, tiling=True, **options)
+    s.window_color(0xFF0A141E)
+    s.plain("fill")
+    s.plain("clear-depth")
+    if masked:
+        s.ring_clip()
+    s.drawing_color(0xFF3CC8E6, 9)
+    for name in LINE_RECORDS:
+        shape_call(s, name, LINE_INSIDE)
+        shape_call(s, name, LINE_ACROSS)
+    return s
+
+
 def record_seeds():
     """For each configuration, seeds that call every record: the strips plain,
-    through a complex clip and with a face pattern; the lines, polygons,
-    dots, images and read-backs. "Enable Tiling" is on, so that the double
-    precision records are the driver's too."""
+    through a complex clip, with a face pattern (drawn over or merged) and
+    both; the lines plain and through the clip; the polygons, dots, images
+    and read-backs. "Enable Tiling" is on, so that the double precision
+    records are the driver's too."""
     for label, options in CONFIGURATIONS:
-        for variant in ("", "-masked", "-pattern"):
-            s = Seed(32, 24, use_mask=variant == "-masked", tiling=True, **options)
+        for variant in ("", "-masked", "-pattern", "-masked-pattern", "-pattern-merge"):
+            masked = "masked" in variant
+            s = Seed(32, 24, use_mask=masked, tiling=True, **options)
             s.window_color(0xFF0A141E)
             s.plain("fill")
-            if variant == "-masked":
+            if masked:
                 s.ring_clip()
-            if variant == "-pattern":
+            if "pattern" in variant:
                 s.face_pattern(4)
+            if "merge" in variant:
+                s.merge_mode()
             s.drawing_color(0xC0E6C83C, 7)
-            s.texture(0xFF20C0F0, 0x40F02080)
+            # Modulated where the call has colors (inside), replace where not.
+            s.texture(0xFF20C0F0, 0x40F02080, modulate=variant != "")
             for name in TRIANGLE_RECORDS:
                 shape_call(s, name, INSIDE)
                 shape_call(s, name, ACROSS)
             yield "every-strip-%s%s" % (label, variant), s
 
-        s = Seed(32, 24, tiling=True, **options)
-        s.window_color(0xFF0A141E)
-        s.plain("fill")
-        s.plain("clear-depth")
-        s.drawing_color(0xFF3CC8E6, 9)
-        for name in LINE_RECORDS:
-            shape_call(s, name, LINE_INSIDE)
-            shape_call(s, name, LINE_ACROSS)
+        yield "every-line-%s-masked" % label, line_seed(options, masked=True)
+        # The unmasked line seed goes on with the other records.
+        s = line_seed(options, masked=False)
         s.strip("marker", LINE_INSIDE)
         s.strip("marker", LINE_ACROSS)
         for name in ("2d-polygon", "dc-polygon", "2di-polygon", "dci-polygon"):
