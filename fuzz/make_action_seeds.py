@@ -248,6 +248,11 @@ class Seed:
         self.flag(modulate)
         self.below(6, 1)
 
+    def pattern_flags(self, flags):
+        self.rendition(13)
+        self.below(4, 1)
+        self.below(4, flags)
+
     def merge_mode(self):
         self.rendition(12)
         self.below(3, 1)
@@ -357,6 +362,8 @@ INSIDE = [(3, 3, 100), (3, 11, 900), (13, 3, 1700), (13, 11, 2500)]
 ACROSS = [(-5, -4, 40000), (-5, 14, 200), (12, -4, 65000), (14, 16, 3000), (36, 2, 800), (30, 28, 12000)]
 LINE_INSIDE = [(2, 2, 100), (20, 5, 7000), (10, 18, 300), (28, 20, 50000)]
 LINE_ACROSS = [(-6, 3, 9000), (40, 10, 10), (15, -8, 30000), (16, 30, 2000)]
+# Segments inside, then across, then inside again.
+LINE_MIXED = [(2, 2, 100), (20, 5, 7000), (10, 18, 300), (40, 20, 900), (28, 10, 5000), (5, 6, 60000)]
 TEXCOORDS = [(0.0, 0.0, 1.0), (0.0, 1.0, 1.0), (1.0, 0.0, 1.0), (1.0, 1.0, 1.0), (0.25, 0.5, 1.0), (0.75, 0.25, 1.0)]
 WARM = [0xFFE03010, 0x80F0A040, 0xFF2060E0, 0x40108030, 0xC0A0A0A0, 0xFF000000]
 
@@ -399,6 +406,9 @@ def line_seed(options, masked):
     for name in LINE_RECORDS:
         shape_call(s, name, LINE_INSIDE)
         shape_call(s, name, LINE_ACROSS)
+    for name in LINE_RECORDS:
+        if name.startswith("2di"):
+            shape_call(s, name, LINE_MIXED)
     return s
 
 
@@ -420,6 +430,7 @@ def record_seeds():
                 s.face_pattern(4)
             if "merge" in variant:
                 s.merge_mode()
+                s.pattern_flags(1)  # the background drawn (and merged) too
             s.drawing_color(0xC0E6C83C, 7)
             # Modulated where the call has colors (inside), replace where not.
             s.texture(0xFF20C0F0, 0x40F02080, modulate=variant != "")
