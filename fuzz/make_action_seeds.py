@@ -364,8 +364,12 @@ LINE_INSIDE = [(2, 2, 100), (20, 5, 7000), (10, 18, 300), (28, 20, 50000)]
 LINE_ACROSS = [(-6, 3, 9000), (40, 10, 10), (15, -8, 30000), (16, 30, 2000)]
 # Segments inside, then across, then inside again.
 LINE_MIXED = [(2, 2, 100), (20, 5, 7000), (10, 18, 300), (40, 20, 900), (28, 10, 5000), (5, 6, 60000)]
-TEXCOORDS = [(0.0, 0.0, 1.0), (0.0, 1.0, 1.0), (1.0, 0.0, 1.0), (1.0, 1.0, 1.0), (0.25, 0.5, 1.0), (0.75, 0.25, 1.0)]
-WARM = [0xFFE03010, 0x80F0A040, 0xFF2060E0, 0x40108030, 0xC0A0A0A0, 0xFF000000]
+# Triangles inside, then across: the inside ones go on as one run.
+MIXED = [(2, 2, 100), (2, 10, 900), (10, 2, 1700), (10, 10, 2500), (18, 2, 40), (18, 10, 8000), (40, 4, 600),
+         (40, 30, 33000)]
+TEXCOORDS = [(0.0, 0.0, 1.0), (0.0, 1.0, 1.0), (1.0, 0.0, 1.0), (1.0, 1.0, 1.0), (0.25, 0.5, 1.0), (0.75, 0.25, 1.0),
+             (0.5, 0.5, 1.0), (0.0, 0.75, 1.0)]
+WARM = [0xFFE03010, 0x80F0A040, 0xFF2060E0, 0x40108030, 0xC0A0A0A0, 0xFF000000, 0xFF00F0F0, 0x20FFFFFF]
 
 
 def integer_record(name):
@@ -384,7 +388,7 @@ def shape_call(s, name, points):
         points = fractional(points)
     n = len(points)
     if name.endswith("-tex"):
-        s.textured(name, points, TEXCOORDS[:n], WARM[:n] if n == 4 else None, integer=integer)
+        s.textured(name, points, TEXCOORDS[:n], WARM[:n] if n != len(ACROSS) else None, integer=integer)
     elif name.endswith("-col"):
         s.strip(name, points, WARM[:n - 2], single=False, integer=integer)
     elif name.endswith("-col-line"):
@@ -438,6 +442,13 @@ def record_seeds():
                 shape_call(s, name, INSIDE)
                 shape_call(s, name, ACROSS)
             yield "every-strip-%s%s" % (label, variant), s
+
+        s = Seed(32, 24, tiling=True, **options)
+        s.drawing_color(0xFFE6C83C, 7)
+        s.texture(0xFF20C0F0, 0x40F02080, modulate=True)
+        for name in TRIANGLE_RECORDS:
+            shape_call(s, name, MIXED)
+        yield "every-strip-%s-inside-then-across" % label, s
 
         yield "every-line-%s-masked" % label, line_seed(options, masked=True)
         # The unmasked line seed goes on with the other records.
