@@ -9,6 +9,9 @@
 #include <cstring>
 #include <limits>
 
+#include <new>
+
+#include "allocation/counted_new.h"
 #include "facade.h"
 #include "quarrowkit.h"
 
@@ -126,6 +129,64 @@ inline double double_near(Input& in, int32_t lo, int32_t hi) {
 }
 
 inline QK_RGB32 color(Input& in) { return rgb32_from_word(in.u32()); }
+
+// --- out of memory -------------------------------------------------------------------------
+
+// An input whose first byte is this marker (no seed in the old form starts
+// with it) is followed by a 16-bit n: the input that comes after runs with
+// the n-th counted allocation and every later one failing (n = 0: none).
+constexpr uint8_t kFailingAllocationMarker = 0xA5;
+
+// Takes the marker and n off the front of an input; 0 for an input without.
+inline int64_t take_failing_allocation(const uint8_t*& data, std::size_t& size) {
+    if (size < 3 || data[0] != kFailingAllocationMarker) return 0;
+    const int64_t n = int64_t(data[1]) | int64_t(data[2]) << 8;
+    data += 3;
+    size -= 3;
+    return n;
+}
+
+// True when QDV_FUZZ_EVERY_ALLOCATION is set: each input given is run once
+// to count its allocations, K, and then K times more, failing from each.
+inline bool every_allocation_in_turn() { return std::getenv("QDV_FUZZ_EVERY_ALLOCATION") != nullptr; }
+
+// While out of memory is asked for: the host's switch, and the runtime's
+// operator new counted on this thread. A step run through step() that runs
+// out of memory ends there, like a host that reports it and goes on.
+class Out_Of_Memory {
+public:
+    explicit Out_Of_Memory(int64_t fail_from) : active_(fail_from > 0) {
+        if (active_) qk::fail_allocations_from(fail_from);
+    }
+    ~Out_Of_Memory() { stop(); }
+    Out_Of_Memory(const Out_Of_Memory&) = delete;
+    Out_Of_Memory& operator=(const Out_Of_Memory&) = delete;
+
+    bool active() const { return active_; }
+    void stop() {
+        if (active_) qk::fail_allocations_from(0);
+        active_ = false;
+    }
+    // False when the step ran out of memory. Without a failure asked for a
+    // std::bad_alloc is not caught: it would be a fault of its own.
+    template <class Step>
+    bool step(Step&& s) {
+        if (!active_) {
+            s();
+            return true;
+        }
+        alloc_test::Counting_Window window;
+        try {
+            s();
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
+private:
+    bool active_;
+};
 
 [[noreturn]] inline void fail(const char* what) {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);

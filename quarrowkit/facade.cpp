@@ -68,7 +68,12 @@ Host_Window::Host_Window(QN_Renderer_Function entry, int32_t width, int32_t heig
     // allocated for the window.
     void* memory = detail::allocate_unhooked(sizeof(QK_Renderer_Data));
     if (!memory) return;
-    creation_ = ::new (memory) QK_Renderer_Data(nullptr);
+    try {
+        creation_ = ::new (memory) QK_Renderer_Data(nullptr);
+    } catch (...) {
+        QK_Object::operator delete(memory);
+        throw;
+    }
     creation_->image_allocation = {this, &Host_Window::allocate_image};
     creation_->display = {this, &Host_Window::display};
     if (!entry) return;
