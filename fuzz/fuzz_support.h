@@ -153,29 +153,36 @@ inline bool every_allocation_in_turn() { return std::getenv("QDV_FUZZ_EVERY_ALLO
 // While out of memory is asked for: the host's switch, and the runtime's
 // operator new counted on this thread. A step run through step() that runs
 // out of memory ends there, like a host that reports it and goes on.
+// With counted set and nothing failing, the steps' allocations are counted
+// as in a run that fails, so that K can be taken first.
 class Out_Of_Memory {
 public:
-    explicit Out_Of_Memory(int64_t fail_from) : active_(fail_from > 0) {
-        if (active_) qk::fail_allocations_from(fail_from);
+    explicit Out_Of_Memory(int64_t fail_from, bool counted = false)
+        : failing_(fail_from > 0), counting_(failing_ || counted) {
+        if (failing_) qk::fail_allocations_from(fail_from);
     }
     ~Out_Of_Memory() { stop(); }
     Out_Of_Memory(const Out_Of_Memory&) = delete;
     Out_Of_Memory& operator=(const Out_Of_Memory&) = delete;
 
-    bool active() const { return active_; }
+    bool failing() const { return failing_; }
     void stop() {
-        if (active_) qk::fail_allocations_from(0);
-        active_ = false;
+        if (failing_) qk::fail_allocations_from(0);
+        failing_ = counting_ = false;
     }
-    // False when the step ran out of memory. Without a failure asked for a
+    // False when the step ran out of memory. Without a failure asked for, a
     // std::bad_alloc is not caught: it would be a fault of its own.
     template <class Step>
     bool step(Step&& s) {
-        if (!active_) {
+        if (!counting_) {
             s();
             return true;
         }
         alloc_test::Counting_Window window;
+        if (!failing_) {
+            s();
+            return true;
+        }
         try {
             s();
             return true;
@@ -185,8 +192,25 @@ public:
     }
 
 private:
-    bool active_;
+    bool failing_;
+    bool counting_;
 };
+
+// Runs one input as run_input(fail_from, counted) says: as it comes, or, with
+// QDV_FUZZ_EVERY_ALLOCATION set, counted once and then failing from each of
+// its allocations in turn.
+template <class Run>
+void run_failing_allocations(int64_t fail_from, Run&& run_input) {
+    if (!every_allocation_in_turn()) {
+        run_input(fail_from, false);
+        return;
+    }
+    const int64_t start = qk::counted_allocations();
+    run_input(0, true);
+    const int64_t k = qk::counted_allocations() - start;
+    std::fprintf(stderr, "failing each of %lld counted allocations in turn\n", static_cast<long long>(k));
+    for (int64_t n = 1; n <= k; ++n) run_input(n, false);
+}
 
 [[noreturn]] inline void fail(const char* what) {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);

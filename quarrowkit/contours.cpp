@@ -301,8 +301,7 @@ QK_Polygon_Rank QN_Rank_Polygon(int count, const QK_Point* points) {
 namespace {
 std::mutex g_shift_mutex;
 std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>& shift_sources() {
-    static auto* m = new std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>;
-    return *m;
+    return qk::detail::lasting<std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>>();
 }
 }  // namespace
 

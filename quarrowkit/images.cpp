@@ -67,8 +67,7 @@ struct Guard_Registry {
     bool broken_at_release = false;
 };
 Guard_Registry& registry() {
-    static auto* r = new Guard_Registry;
-    return *r;
+    return qk::detail::lasting<Guard_Registry>();
 }
 
 // Bytes one row of pixels needs; 0 for an unknown format.

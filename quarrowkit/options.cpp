@@ -97,8 +97,7 @@ QK_Option* QK_Option_Table::at(int32_t index) const {
 namespace {
 std::mutex g_sync_mutex;
 std::map<const QK_Option*, uint32_t>& synced() {
-    static auto* m = new std::map<const QK_Option*, uint32_t>;
-    return *m;
+    return qk::detail::lasting<std::map<const QK_Option*, uint32_t>>();
 }
 }  // namespace
 
