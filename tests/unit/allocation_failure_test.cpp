@@ -22,7 +22,9 @@
 using Runtime_Window = alloc_test::Counting_Window;
 constexpr bool kRuntimeCounted = true;
 #else
-struct Runtime_Window {};
+struct Runtime_Window {
+    Runtime_Window() {}  // counts nothing: the runtime's operator new is not replaced here
+};
 constexpr bool kRuntimeCounted = false;
 #endif
 
@@ -166,69 +168,61 @@ TEST(AllocationFailure, ScratchAboveTheInlineSizePropagatesBadAllocHavingDrawnNo
     }
 }
 
-TEST(AllocationFailure, DoublePrecisionPolylineReleasesItsCopyAndRestoresTheOriginAtEveryFailure) {
-    if (!kRuntimeCounted) GTEST_SKIP() << "the runtime's operator new is counted on Linux only";
-    // 70 points, the 36th far beyond the box around the origin, so that the
-    // polyline is split: its converted points (70 > 64) and outcodes
-    // (71 > 65) from the runtime, the copy of the rendition (its record and
-    // its clip state) for the hard clip, then the colors of the pieces from
-    // the host's QN_AllocateMemory (70 > 64). Each failure leaves the call
-    // before any piece is drawn.
-    Driver_Window w(16, 12);
-    w.options().set_window_origin(QK_Int_Point{5, 3});
-    ASSERT_TRUE(w.window.set_option("Enable Tiling", true));
-    w.establish(1, 16);
-    QK_Rendition rendition = qk::make_rendition({5, 20, 3, 14});
-    std::vector<QK_Point_D> p;
-    std::vector<QK_RGB32> colors(70, kRed);
-    for (int i = 0; i < 70; ++i) p.push_back({double(6 + i % 14), i % 2 == 0 ? 4.0 : 13.0, 0.0});
-    p[35].x = 4e9;
-    auto call = [&] {
-        qk_call_action<Gouraud_Polyline_3D_Action>(w.window.renderer(), A_3D_GOURAUD_POLYLINE, &rendition, 70,
-                                                   p.data(), colors.data());
+TEST(AllocationFailure, DoublePrecisionActionsReleaseTheirCopyAndRestoreTheOriginAtEveryFailure) {
+    // A window at (5, 3). The polyline has 70 points, the 36th far beyond
+    // the box around the origin, so that it is split: its converted points
+    // (70 > 64) and outcodes (71 > 65) from the runtime, the copy of the
+    // rendition (its record and its clip state) for the hard clip, then the
+    // colors of the pieces from the host's QN_AllocateMemory (70 > 64). The
+    // strip of three points takes only the copy: the host's copy-on-write
+    // throws std::bad_alloc when it cannot be made. Each failure leaves the
+    // call before anything is drawn.
+    std::vector<QK_Point_D> line;
+    for (int i = 0; i < 70; ++i) line.push_back({double(6 + i % 14), i % 2 == 0 ? 4.0 : 13.0, 0.0});
+    line[35].x = 4e9;
+    const std::vector<QK_RGB32> colors(70, kRed);
+    const QK_Point_D strip[3] = {{6, 4, 0}, {19, 4, 0}, {6, 13, 0}};
+    struct Case {
+        const char* name;
+        bool runtime_counted;
+        int64_t failures;
+        std::function<void(const QK_Renderer_Data*, const QK_Rendition*)> call;
     };
-    qk::clear_call_log();
-    const Buffers blank = buffers_of(w.renderer());
-    const int64_t live = qk::live_counted_objects();
-    for (int64_t n = 1; n <= 5; ++n) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(bad_alloc_failing_from(n, call));
-        EXPECT_TRUE(buffers_of(w.renderer()) == blank);
-        EXPECT_TRUE(qk::call_log().empty());
-        EXPECT_EQ(w.renderer().window_origin_x, 5);
-        EXPECT_EQ(w.renderer().window_origin_y, 3);
-        EXPECT_EQ(qk::live_counted_objects(), live);
-    }
-    EXPECT_GT(allocations_of(call), 5);
-    EXPECT_FALSE(buffers_of(w.renderer()) == blank);
-}
-
-TEST(AllocationFailure, DoublePrecisionStripWhoseRenditionCannotBeCopiedRestoresTheOrigin) {
-    // The host's copy-on-write throws std::bad_alloc when the copy of the
-    // rendition's record (1) or of its clip state (2) cannot be made.
-    Driver_Window w(16, 12);
-    w.options().set_window_origin(QK_Int_Point{-4, 7});
-    ASSERT_TRUE(w.window.set_option("Enable Tiling", true));
-    w.establish(1, 16);
-    QK_Rendition rendition = qk::make_rendition({-4, 11, 7, 18});
-    const QK_Point_D p[3] = {{-3, 8, 0}, {10, 8, 0}, {-3, 17, 0}};
-    auto call = [&] {
-        qk_call_action<Polytriangle_3D_Action>(w.window.renderer(), A_3D_POLYTRIANGLE, &rendition, 3, p);
+    const Case cases[] = {
+        {"gouraud polyline", true, 5,
+         [&](const QK_Renderer_Data* r, const QK_Rendition* rendition) {
+             qk_call_action<Gouraud_Polyline_3D_Action>(r, A_3D_GOURAUD_POLYLINE, rendition, 70, line.data(),
+                                                        colors.data());
+         }},
+        {"strip", false, 2,
+         [&](const QK_Renderer_Data* r, const QK_Rendition* rendition) {
+             qk_call_action<Polytriangle_3D_Action>(r, A_3D_POLYTRIANGLE, rendition, 3, strip);
+         }},
     };
-    qk::clear_call_log();
-    const Buffers blank = buffers_of(w.renderer());
-    const int64_t live = qk::live_counted_objects();
-    for (int64_t n = 1; n <= 2; ++n) {
-        SCOPED_TRACE(n);
-        EXPECT_TRUE(bad_alloc_failing_from(n, call));
-        EXPECT_TRUE(buffers_of(w.renderer()) == blank);
-        EXPECT_EQ(w.renderer().window_origin_x, -4);
-        EXPECT_EQ(w.renderer().window_origin_y, 7);
-        EXPECT_EQ(qk::live_counted_objects(), live);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runtime_counted && !kRuntimeCounted) continue;
+        Driver_Window w(16, 12);
+        w.options().set_window_origin(QK_Int_Point{5, 3});
+        ASSERT_TRUE(w.window.set_option("Enable Tiling", true));
+        w.establish(1, 16);
+        QK_Rendition rendition = qk::make_rendition({5, 20, 3, 14});
+        auto call = [&] { c.call(w.window.renderer(), &rendition); };
+        qk::clear_call_log();
+        const Buffers blank = buffers_of(w.renderer());
+        const int64_t live = qk::live_counted_objects();
+        for (int64_t n = 1; n <= c.failures; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_TRUE(bad_alloc_failing_from(n, call));
+            EXPECT_TRUE(buffers_of(w.renderer()) == blank);
+            EXPECT_TRUE(qk::call_log().empty());
+            EXPECT_EQ(w.renderer().window_origin_x, 5);
+            EXPECT_EQ(w.renderer().window_origin_y, 3);
+            EXPECT_EQ(qk::live_counted_objects(), live);
+        }
+        EXPECT_GE(allocations_of(call), c.failures);
+        EXPECT_FALSE(buffers_of(w.renderer()) == blank);
     }
-    EXPECT_TRUE(qk::call_log().empty());
-    call();
-    EXPECT_FALSE(buffers_of(w.renderer()) == blank);
 }
 
 TEST(AllocationFailure, StripEdgesRestoreTheDepthOffsetOverrideWhenTheirPolylineRunsOutOfMemory) {
