@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/raster_renderer.h"
@@ -445,6 +446,7 @@ private:
         case 0: c.material.release(); break;
         case 1: {
             QK_Basic_Material m;
+            if (!m) throw std::bad_alloc();  // as a host out of memory would
             for (float& v : m->values) v = fuzz::float_near(in_, 0, 2);
             c.material.assign(m.get());
             break;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include <exception>
 #include <new>
 
 #include "allocation/counted_new.h"
@@ -153,13 +154,29 @@ inline bool every_allocation_in_turn() { return std::getenv("QDV_FUZZ_EVERY_ALLO
 // While out of memory is asked for: the host's switch, and the runtime's
 // operator new counted on this thread. A step run through step() that runs
 // out of memory ends there, like a host that reports it and goes on.
+// A crash report must not run out of memory itself: libFuzzer writes the
+// input out from inside it, on the thread that failed. Every way a report
+// starts (a sanitizer's, an uncaught exception, a failed check) turns the
+// failing off first.
+inline void stop_failing_allocations() noexcept { qk::fail_allocations_from(0); }
+
+inline void stop_failing_on_terminate() {
+    static const std::terminate_handler previous = std::set_terminate([] {
+        stop_failing_allocations();
+        previous();
+    });
+}
+
 // With counted set and nothing failing, the steps' allocations are counted
 // as in a run that fails, so that K can be taken first.
 class Out_Of_Memory {
 public:
     explicit Out_Of_Memory(int64_t fail_from, bool counted = false)
         : failing_(fail_from > 0), counting_(failing_ || counted) {
-        if (failing_) qk::fail_allocations_from(fail_from);
+        if (failing_) {
+            stop_failing_on_terminate();
+            qk::fail_allocations_from(fail_from);
+        }
     }
     ~Out_Of_Memory() { stop(); }
     Out_Of_Memory(const Out_Of_Memory&) = delete;
@@ -213,6 +230,7 @@ void run_failing_allocations(int64_t fail_from, Run&& run_input) {
 }
 
 [[noreturn]] inline void fail(const char* what) {
+    stop_failing_allocations();
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::fflush(stderr);
     std::abort();
@@ -232,3 +250,8 @@ inline void check_after_input(int64_t live_before) {
 }
 
 }  // namespace fuzz
+
+// The sanitizers call these at the start of a report (this header is
+// included by the one source file of each fuzz target).
+extern "C" void __asan_on_error() { fuzz::stop_failing_allocations(); }
+extern "C" void __ubsan_on_report() { fuzz::stop_failing_allocations(); }
