@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -115,6 +116,71 @@ TEST(AllocationFailure, EveryAllocationOfTheCreationFailingGivesNoRendererAndLea
         EXPECT_EQ(qk::live_counted_objects(), live);
     }
 }
+
+TEST(AllocationFailure, TheHostGivesBackWhatItMadeAtEveryFailure) {
+    if (!kRuntimeCounted) GTEST_SKIP() << "the runtime's operator new is counted on Linux only";
+    // Each helper, failing from each of its allocations in turn, either
+    // finishes or throws std::bad_alloc, and leaves no counted object.
+    const std::vector<QK_Point> square = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const QK_Contour_Set clip = qk::make_contour_set({square});
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"a window with its renderer", [] { qk::Host_Window w(&QN_Renderer, 8, 8); }},
+        {"a cube palette", [] { qk::make_cube_palette({6, 6, 6}, 16); }},
+        {"a contour set", [&] { qk::make_contour_set({square, square}); }},
+        {"a polygon's contour set", [&] { QK_Contour_Set(int32_t(square.size()), square.data(), true); }},
+        {"a driver option's value",
+         [] {
+             static qk::Host_Window w(&QN_Renderer, 8, 8);
+             w.set_option("Use Mask", true);
+         }},
+        {"a shifted complex clip",
+         [&] {
+             QK_Rendition r = qk::make_rendition({0, 7, 0, 7});
+             if (!r) return;
+             Rendition_Clip_State& c = qk::clip_state(r);
+             c.complex_clip = clip;
+             c.clip_shift_x = -2;
+             r.shifted_complex_clip();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();  // once first: the host's registries are made on first use
+        const int64_t live = qk::live_counted_objects();
+        const int64_t made = allocations_of(c.run);
+        ASSERT_GT(made, 0);
+        for (int64_t n = 1; n <= made; ++n) {
+            SCOPED_TRACE(n);
+            bad_alloc_failing_from(n, c.run);
+            EXPECT_EQ(qk::live_counted_objects(), live);
+        }
+    }
+}
+
+#if defined(QDV_COUNTED_NEW)
+[[noreturn]] void destroy_a_contour_set_out_of_memory() {
+    const QK_Point triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
+    auto* set = new QK_Contour_Set(3, triangle, false);
+    qk::fail_allocations_from(1);
+    {
+        Runtime_Window window;
+        delete set;
+    }
+    std::exit(0);
+}
+
+TEST(AllocationFailureDeathTest, AFirstContourSetDestroyedOutOfMemoryDoesNotThrow) {
+    // In a fresh process, where no contour set has been destroyed before:
+    // its destructor is the first to reach the host's registry of shifted
+    // clips, and must do so without an allocation.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(destroy_a_contour_set_out_of_memory(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(AllocationFailure, ScratchAboveTheInlineSizePropagatesBadAllocHavingDrawnNothing) {
     if (!kRuntimeCounted) GTEST_SKIP() << "the runtime's operator new is counted on Linux only";
