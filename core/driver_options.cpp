@@ -59,13 +59,16 @@ QK_Option* add_option(QK_Option_Table& table, const Option_Definition& d) {
 
 }  // namespace
 
-void register_driver_options(Option_Pointer_Array& pointers, QK_Option_Table& table) {
+bool register_driver_options(Option_Pointer_Array& pointers, QK_Option_Table& table) {
+    bool complete = true;
     for (const Option_Definition& d : kOptions) {
         QK_Option* option = nullptr;
         if (d.number == OPT_MASK_CACHE) option = table.find(QK_String(d.name));
         if (!option) option = add_option(table, d);
         if (d.number >= 0) pointers[d.number] = option;
+        if (!option || !option->value) complete = false;
     }
+    return complete;
 }
 
 void set_zbuffer_write(QK_Renderer_Data* renderer, uint8_t value) {

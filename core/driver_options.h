@@ -4,7 +4,8 @@
 #include "quarrowkit.h"
 #include "raster_renderer.h"
 
-void register_driver_options(Option_Pointer_Array& pointers, QK_Option_Table& table);
+// False when the host could not make one of the options or its value.
+bool register_driver_options(Option_Pointer_Array& pointers, QK_Option_Table& table);
 
 // Stored as the values of "ZBuffer Write" and "ZBuffer Test"; the host calls
 // them to set the renderer's depth write flag and depth test mode.

@@ -263,10 +263,19 @@ void install_action(Raster_Renderer* renderer, QK_Action record, void* function)
 int Raster_Renderer::renderer_establish() {
     const QK_Renderer_Options& options = *renderer_options_in_force();
     const Establish_Configuration configuration = read_configuration(*this, options);
-    install_actions(*this, configuration);
-    set_window_origin_and_color_cube(*this, options);
-    establish_images(*this, options, configuration);
-    establish_mask_cache(*this);
-    establish_merge_options(*this, options);
+    try {
+        install_actions(*this, configuration);
+        set_window_origin_and_color_cube(*this, options);
+        establish_images(*this, options, configuration);
+        establish_mask_cache(*this);
+        establish_merge_options(*this, options);
+    } catch (...) {
+        // The host ran out of memory half-way: the table may already be the
+        // new configuration's while the image is the old one's. Without a
+        // color image every action returns at once, until an establish
+        // completes.
+        Color_Buffer.release();
+        throw;
+    }
     return 0;
 }

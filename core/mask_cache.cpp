@@ -67,8 +67,13 @@ Frame_Buffer_Mask* mask_cache_new_mask(const QK_Contour_Set& clip, int32_t width
                                        int32_t origin_y) {
     Frame_Buffer_Mask* mask = new Frame_Buffer_Mask();
     if (!mask) return nullptr;
-    mask->establish_configuration(width, height, origin_x, origin_y);
-    mask->clear_and_rasterize_mask(clip);
+    try {
+        mask->establish_configuration(width, height, origin_x, origin_y);
+        mask->clear_and_rasterize_mask(clip);
+    } catch (...) {
+        delete mask;  // the host ran out of memory rasterizing it
+        throw;
+    }
     return mask;
 }
 

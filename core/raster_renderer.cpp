@@ -1,5 +1,7 @@
 #include "raster_renderer.h"
 
+#include <new>
+
 #include "driver_options.h"
 #include "mask_cache.h"
 
@@ -7,21 +9,22 @@ namespace {
 
 // The setters reach the host as pointer values of their options; the value is
 // made private first so that no other renderer sharing it sees the change.
-void install_setter(QK_Option* option, void* setter) {
-    if (!option || !option->value) return;
+bool install_setter(QK_Option* option, void* setter) {
+    if (!option || !option->value) return false;
     QK_Option_Value* value = option->value.make_private();
-    if (!value) return;
+    if (!value) return false;
     if (value->pointer_counted) qk_release(static_cast<Counted_Object*>(value->storage.pointer));
     value->pointer_counted = false;
     value->storage.pointer = setter;
+    return true;
 }
 
 }  // namespace
 
 Raster_Renderer::Raster_Renderer(const QK_Renderer_Data* creation)
     : QK_Renderer_Data(creation), color_cube(QK_Int_RGB{2, 2, 2}, 1.0f, 0) {
-    register_driver_options(declared_option_pointers, declared_options);
-    register_driver_options(option_in_force_pointers, options_in_force);
+    const bool declared = register_driver_options(declared_option_pointers, declared_options);
+    const bool in_force = register_driver_options(option_in_force_pointers, options_in_force);
 
     depth_write = 1;
     depth_test_mode = 2;
@@ -40,8 +43,11 @@ Raster_Renderer::Raster_Renderer(const QK_Renderer_Data* creation)
     merge_background_color = QK_RGB32{0, 0, 0, 253};
     force_merge = 0;
 
-    install_setter(options_in_force.find(QK_String("ZBuffer Write")), reinterpret_cast<void*>(&set_zbuffer_write));
-    install_setter(options_in_force.find(QK_String("ZBuffer Test")), reinterpret_cast<void*>(&set_zbuffer_test));
+    const bool write_setter =
+        install_setter(options_in_force.find(QK_String("ZBuffer Write")), reinterpret_cast<void*>(&set_zbuffer_write));
+    const bool test_setter =
+        install_setter(options_in_force.find(QK_String("ZBuffer Test")), reinterpret_cast<void*>(&set_zbuffer_test));
+    complete = declared && in_force && write_setter && test_setter;
 }
 
 Raster_Renderer::~Raster_Renderer() {
@@ -70,8 +76,21 @@ QK_Option_Table* Raster_Renderer::option_table_in_force() {
 void Raster_Renderer::begin_picture() {}
 void Raster_Renderer::end_picture() {}
 
+// Out of memory anywhere in the construction (the renderer itself, the
+// host's option tables, values and strings) gives no renderer, and leaves
+// nothing behind: the host learns of it only through the null.
 extern "C" QN_DRIVER_EXPORT QK_Renderer_Data* QN_Renderer(const QK_Renderer_Data* const* creation) {
-    return new Raster_Renderer(creation ? *creation : nullptr);
+    Raster_Renderer* renderer = nullptr;
+    try {
+        renderer = new Raster_Renderer(creation ? *creation : nullptr);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    if (renderer && !renderer->complete) {
+        delete renderer;
+        return nullptr;
+    }
+    return renderer;
 }
 
 #if defined(_WIN32)

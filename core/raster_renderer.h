@@ -61,6 +61,10 @@ public:
     // standard content as it stood after construction.
     bool written_by_establish[QK_ACTION_COUNT] = {};
     Action_Record standard_actions[QK_ACTION_COUNT] = {};
+
+    // False when the host ran out of memory for one of the options or
+    // setters construction registers: such a renderer is not handed out.
+    bool complete = false;
 };
 
 inline const Raster_Renderer* as_raster_renderer(const QK_Renderer_Data* owner) {

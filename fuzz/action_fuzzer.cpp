@@ -2,6 +2,8 @@
 // renderer configuration, then into a sequence of steps: rendition changes,
 // re-establishes, display updates and calls of any action record with
 // arbitrary counts, coordinates, colors, patterns, textures and widths.
+// An input may start with the failing-allocation marker (fuzz_support.h):
+// the session then runs out of memory from its n-th allocation on.
 //
 // Every array handed to a record is a heap block of exactly the size its
 // argument list promises, so that AddressSanitizer sees a read one element too
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/raster_renderer.h"
@@ -142,24 +145,35 @@ class Session {
 public:
     explicit Session(Input& in) : in_(in) {}
 
-    void run() {
+    // Out of memory, a step ends where it ran out, and the next one follows;
+    // a session that could not make its window or rendition ends.
+    void run(fuzz::Out_Of_Memory& memory) {
         read_configuration();
-        windows_[0].window = std::make_unique<qk::Host_Window>(&QN_Renderer, config().width, config().height);
-        if (!window().renderer()) return;
-        apply_configuration(true);
-        rendition_ = qk::make_rendition(window_clip());
-        for (int step = 0; step < kMaxSteps && !in_.empty(); ++step) {
-            switch (in_.below(17)) {
-            case 0:
-            case 1:
-            case 2: change_rendition(); break;
-            case 3: reconfigure(); break;
-            case 4: update(); break;
-            case 5: zbuffer_setters(); break;
-            case 6: switch_window(); break;
-            default: call_record(kRecords[in_.below(kRecordCount)]); break;
-            }
+        memory.step([&] {
+            windows_[0].window = std::make_unique<qk::Host_Window>(&QN_Renderer, config().width, config().height);
+            if (!window().renderer()) return;
+            apply_configuration(true);
+            rendition_ = qk::make_rendition(window_clip());
+        });
+        if (!windows_[0].window || !window().renderer() || !rendition_) {
+            memory.stop();
+            return;
         }
+        for (int step = 0; step < kMaxSteps && !in_.empty(); ++step) {
+            memory.step([&] {
+                switch (in_.below(17)) {
+                case 0:
+                case 1:
+                case 2: change_rendition(); break;
+                case 3: reconfigure(); break;
+                case 4: update(); break;
+                case 5: zbuffer_setters(); break;
+                case 6: switch_window(); break;
+                default: call_record(kRecords[in_.below(kRecordCount)]); break;
+                }
+            });
+        }
+        memory.stop();
         finish();
     }
 
@@ -432,6 +446,7 @@ private:
         case 0: c.material.release(); break;
         case 1: {
             QK_Basic_Material m;
+            if (!m) throw std::bad_alloc();  // as a host out of memory would
             for (float& v : m->values) v = fuzz::float_near(in_, 0, 2);
             c.material.assign(m.get());
             break;
@@ -765,12 +780,16 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const int64_t live_before = qk::live_counted_objects();
-    {
-        Input in(data, size);
-        Session session(in);
-        session.run();
-    }
-    fuzz::check_after_input(live_before);
+    const int64_t fail_from = fuzz::take_failing_allocation(data, size);
+    fuzz::run_failing_allocations(fail_from, [&](int64_t n, bool counted) {
+        const int64_t live_before = qk::live_counted_objects();
+        {
+            Input in(data, size);
+            fuzz::Out_Of_Memory memory(n, counted);
+            Session session(in);
+            session.run(memory);
+        }
+        fuzz::check_after_input(live_before);
+    });
     return 0;
 }

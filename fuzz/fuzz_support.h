@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#include <exception>
+#include <new>
+
+#include "allocation/counted_new.h"
 #include "facade.h"
 #include "quarrowkit.h"
 
@@ -127,7 +131,106 @@ inline double double_near(Input& in, int32_t lo, int32_t hi) {
 
 inline QK_RGB32 color(Input& in) { return rgb32_from_word(in.u32()); }
 
+// --- out of memory -------------------------------------------------------------------------
+
+// An input whose first byte is this marker (no seed in the old form starts
+// with it) is followed by a 16-bit n: the input that comes after runs with
+// the n-th counted allocation and every later one failing (n = 0: none).
+constexpr uint8_t kFailingAllocationMarker = 0xA5;
+
+// Takes the marker and n off the front of an input; 0 for an input without.
+inline int64_t take_failing_allocation(const uint8_t*& data, std::size_t& size) {
+    if (size < 3 || data[0] != kFailingAllocationMarker) return 0;
+    const int64_t n = int64_t(data[1]) | int64_t(data[2]) << 8;
+    data += 3;
+    size -= 3;
+    return n;
+}
+
+// True when QDV_FUZZ_EVERY_ALLOCATION is set: each input given is run once
+// to count its allocations, K, and then K times more, failing from each.
+inline bool every_allocation_in_turn() { return std::getenv("QDV_FUZZ_EVERY_ALLOCATION") != nullptr; }
+
+// While out of memory is asked for: the host's switch, and the runtime's
+// operator new counted on this thread. A step run through step() that runs
+// out of memory ends there, like a host that reports it and goes on.
+// A crash report must not run out of memory itself: libFuzzer writes the
+// input out from inside it, on the thread that failed. Every way a report
+// starts (a sanitizer's, an uncaught exception, a failed check) turns the
+// failing off first.
+inline void stop_failing_allocations() noexcept { qk::fail_allocations_from(0); }
+
+inline void stop_failing_on_terminate() {
+    static const std::terminate_handler previous = std::set_terminate([] {
+        stop_failing_allocations();
+        previous();
+    });
+}
+
+// With counted set and nothing failing, the steps' allocations are counted
+// as in a run that fails, so that K can be taken first.
+class Out_Of_Memory {
+public:
+    explicit Out_Of_Memory(int64_t fail_from, bool counted = false)
+        : failing_(fail_from > 0), counting_(failing_ || counted) {
+        if (failing_) {
+            stop_failing_on_terminate();
+            qk::fail_allocations_from(fail_from);
+        }
+    }
+    ~Out_Of_Memory() { stop(); }
+    Out_Of_Memory(const Out_Of_Memory&) = delete;
+    Out_Of_Memory& operator=(const Out_Of_Memory&) = delete;
+
+    bool failing() const { return failing_; }
+    void stop() {
+        if (failing_) qk::fail_allocations_from(0);
+        failing_ = counting_ = false;
+    }
+    // False when the step ran out of memory. Without a failure asked for, a
+    // std::bad_alloc is not caught: it would be a fault of its own.
+    template <class Step>
+    bool step(Step&& s) {
+        if (!counting_) {
+            s();
+            return true;
+        }
+        alloc_test::Counting_Window window;
+        if (!failing_) {
+            s();
+            return true;
+        }
+        try {
+            s();
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
+private:
+    bool failing_;
+    bool counting_;
+};
+
+// Runs one input as run_input(fail_from, counted) says: as it comes, or, with
+// QDV_FUZZ_EVERY_ALLOCATION set, counted once and then failing from each of
+// its allocations in turn.
+template <class Run>
+void run_failing_allocations(int64_t fail_from, Run&& run_input) {
+    if (!every_allocation_in_turn()) {
+        run_input(fail_from, false);
+        return;
+    }
+    const int64_t start = qk::counted_allocations();
+    run_input(0, true);
+    const int64_t k = qk::counted_allocations() - start;
+    std::fprintf(stderr, "failing each of %lld counted allocations in turn\n", static_cast<long long>(k));
+    for (int64_t n = 1; n <= k; ++n) run_input(n, false);
+}
+
 [[noreturn]] inline void fail(const char* what) {
+    stop_failing_allocations();
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::fflush(stderr);
     std::abort();
@@ -147,3 +250,8 @@ inline void check_after_input(int64_t live_before) {
 }
 
 }  // namespace fuzz
+
+// The sanitizers call these at the start of a report (this header is
+// included by the one source file of each fuzz target).
+extern "C" void __asan_on_error() { fuzz::stop_failing_allocations(); }
+extern "C" void __ubsan_on_report() { fuzz::stop_failing_allocations(); }

@@ -4,8 +4,12 @@
 // scene's own commands follow (and may change them again).
 //
 // A scene that fails to parse or to replay ends with a Scene_Error, which is
-// an answer, not a fault; any other exception escapes and is reported.
+// an answer, not a fault; any other exception escapes and is reported. A
+// marker byte and a 16-bit n before the text (fuzz_support.h) make every
+// replay run out of memory from its n-th allocation on.
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -87,17 +91,33 @@ std::vector<scene::Command> prologue(const Configuration& c) {
     };
 }
 
-void replay(const scene::Scene& parsed, const Configuration& c) {
+// Out of memory, a command ends where it ran out and the next one follows;
+// a replay whose renderer could not be made ends at once.
+void replay(const scene::Scene& parsed, const Configuration& c, fuzz::Out_Of_Memory& memory) {
     const int64_t live_before = qk::live_counted_objects();
     {
-        scene::Replayer replayer(&QN_Renderer, 32, 24);
-        try {
-            for (const scene::Command& command : prologue(c)) replayer.run(command);
-            for (const scene::Command& command : parsed.commands) replayer.run(command);
-            replayer.finish();
-            replayer.depth_image();
-        } catch (const scene::Scene_Error&) {
+        std::optional<scene::Replayer> replayer;
+        memory.step([&] {
+            if (!memory.failing()) {
+                replayer.emplace(&QN_Renderer, 32, 24);
+                return;
+            }
+            try {
+                replayer.emplace(&QN_Renderer, 32, 24);
+            } catch (const std::runtime_error&) {  // no renderer
+            }
+        });
+        if (replayer) {
+            try {
+                for (const scene::Command& command : prologue(c)) memory.step([&] { replayer->run(command); });
+                for (const scene::Command& command : parsed.commands) memory.step([&] { replayer->run(command); });
+                memory.step([&] { replayer->finish(); });
+                memory.stop();
+                replayer->depth_image();
+            } catch (const scene::Scene_Error&) {
+            }
         }
+        memory.stop();
         if (!qk::image_guards_intact()) fuzz::fail("a write outside an image changed its guard band");
     }
     fuzz::check_after_input(live_before);
@@ -106,6 +126,7 @@ void replay(const scene::Scene& parsed, const Configuration& c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const int64_t fail_from = fuzz::take_failing_allocation(data, size);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     scene::Scene parsed;
     try {
@@ -114,6 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         return 0;
     }
     std::erase_if(parsed.commands, [](scene::Command& c) { return !keep(c); });
-    for (const Configuration& c : kConfigurations) replay(parsed, c);
+    for (const Configuration& c : kConfigurations)
+        fuzz::run_failing_allocations(fail_from, [&](int64_t n, bool counted) {
+            fuzz::Out_Of_Memory memory(n, counted);
+            replay(parsed, c, memory);
+        });
     return 0;
 }

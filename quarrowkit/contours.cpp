@@ -221,13 +221,14 @@ void QK_Contour_Set_Data::triangulate(QK_Triangle_Callback emit, void* context) 
 }
 
 QK_Contour_Set::QK_Contour_Set(int32_t count, const QK_Point* points, bool closed) {
-    QK_Contour_Set_Data* data = new QK_Contour_Set_Data;
+    // Held from the start, so that running out of memory on the way frees it.
+    assign(new QK_Contour_Set_Data);
+    QK_Contour_Set_Data* data = get();
     if (!data) return;
     if (closed && count > 1 && points && points[0].x == points[count - 1].x && points[0].y == points[count - 1].y &&
         points[0].z == points[count - 1].z)
         --count;  // the closing point repeats the first
     data->add_contour(count, points);
-    assign(data);
 }
 
 // --- QN_Rank_Polygon -------------------------------------------------------------
@@ -300,8 +301,7 @@ QK_Polygon_Rank QN_Rank_Polygon(int count, const QK_Point* points) {
 namespace {
 std::mutex g_shift_mutex;
 std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>& shift_sources() {
-    static auto* m = new std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>;
-    return *m;
+    return qk::detail::lasting<std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>>();
 }
 }  // namespace
 
@@ -332,7 +332,8 @@ QK_Contour_Set QK_Rendition::shifted_complex_clip() const {
         known.source_id == source->change_id && known.dx == clip.clip_shift_x && known.dy == clip.clip_shift_y)
         return clip.shifted_clip;
 
-    QK_Contour_Set_Data* shifted = new QK_Contour_Set_Data;
+    QK_Contour_Set made(new QK_Contour_Set_Data);
+    QK_Contour_Set_Data* shifted = made.get();
     if (!shifted) return QK_Contour_Set();
     for (int32_t c = 0; c < source->contour_count(); ++c) {
         std::vector<QK_Point> pts(source->points(c), source->points(c) + source->point_count(c));
@@ -349,9 +350,10 @@ QK_Contour_Set QK_Rendition::shifted_complex_clip() const {
 
 namespace qk {
 QK_Contour_Set make_contour_set(const std::vector<std::vector<QK_Point>>& contours) {
-    QK_Contour_Set_Data* data = new QK_Contour_Set_Data;
-    if (!data) return QK_Contour_Set();
-    for (const auto& c : contours) data->add_contour(int32_t(c.size()), c.data());
-    return QK_Contour_Set(data);
+    // Held from the start, so that running out of memory on the way frees it.
+    QK_Contour_Set set(new QK_Contour_Set_Data);
+    if (!set) return set;
+    for (const auto& c : contours) set->add_contour(int32_t(c.size()), c.data());
+    return set;
 }
 }  // namespace qk

@@ -68,23 +68,36 @@ Host_Window::Host_Window(QN_Renderer_Function entry, int32_t width, int32_t heig
     // allocated for the window.
     void* memory = detail::allocate_unhooked(sizeof(QK_Renderer_Data));
     if (!memory) return;
-    creation_ = ::new (memory) QK_Renderer_Data(nullptr);
+    try {
+        creation_ = ::new (memory) QK_Renderer_Data(nullptr);
+    } catch (...) {
+        QK_Object::operator delete(memory);
+        throw;
+    }
     creation_->image_allocation = {this, &Host_Window::allocate_image};
     creation_->display = {this, &Host_Window::display};
     if (!entry) return;
     const QK_Renderer_Data* creation_pointer = creation_;
     renderer_ = entry(&creation_pointer);
     if (!renderer_) return;
-    renderer_->options_owner = renderer_;
-    QK_Renderer_Options& o = options();
-    o.set_color_system(1);
-    o.set_buffer_depth(0);
-    o.set_alpha_blending(false);
-    o.set_local_coordinates(false);
-    o.set_window_origin({0, 0});
-    o.set_window_size({width, height});
-    o.set_palette(make_cube_palette({6, 6, 6}, 16));
-    window_image_.assign(make_window_image(width, height));
+    try {
+        renderer_->options_owner = renderer_;
+        QK_Renderer_Options& o = options();
+        o.set_color_system(1);
+        o.set_buffer_depth(0);
+        o.set_alpha_blending(false);
+        o.set_local_coordinates(false);
+        o.set_window_origin({0, 0});
+        o.set_window_size({width, height});
+        o.set_palette(make_cube_palette({6, 6, 6}, 16));
+        window_image_.assign(make_window_image(width, height));
+    } catch (...) {
+        // Out of memory half-way: no destructor runs for a constructor that
+        // throws, so what it made is given back here.
+        delete renderer_;
+        delete creation_;
+        throw;
+    }
 }
 
 Host_Window::~Host_Window() {
@@ -113,27 +126,29 @@ QK_Option* Host_Window::option(const std::string& name, bool declared) const {
 }
 
 namespace {
-bool set_value(QK_Option* option, QK_Option_Kind kind, QK_Option_Value* value) {
-    if (!value) return false;
-    qk_acquire(value);
+// The option is looked up before the value is made, so that a lookup that
+// runs out of memory leaves no value behind.
+template <class... Value>
+bool set_value(QK_Option* option, QK_Option_Kind kind, const Value&... value) {
+    Counted_Handle<QK_Option_Value> made(new QK_Option_Value(value...));
+    if (!made) return false;
     bool ok = option && option->value && option->value->kind == kind;
-    if (ok) option->set(value);
-    qk_release(value);
+    if (ok) option->set(made.get());
     return ok;
 }
 }  // namespace
 
 bool Host_Window::set_option(const std::string& name, bool value) {
-    return set_value(option(name), QK_Option_Kind::Bool, new QK_Option_Value(value));
+    return set_value(option(name), QK_Option_Kind::Bool, value);
 }
 bool Host_Window::set_option(const std::string& name, int32_t value) {
-    return set_value(option(name), QK_Option_Kind::Int, new QK_Option_Value(value));
+    return set_value(option(name), QK_Option_Kind::Int, value);
 }
 bool Host_Window::set_option(const std::string& name, const QK_Int_RGB& value) {
-    return set_value(option(name), QK_Option_Kind::Int3, new QK_Option_Value(value));
+    return set_value(option(name), QK_Option_Kind::Int3, value);
 }
 bool Host_Window::set_option_pointer(const std::string& name, void* pointer, bool counted) {
-    return set_value(option(name), QK_Option_Kind::Pointer, new QK_Option_Value(pointer, counted));
+    return set_value(option(name), QK_Option_Kind::Pointer, pointer, counted);
 }
 
 bool Host_Window::call_zbuffer_write(uint8_t value) {
@@ -239,12 +254,14 @@ int Host_Window::display(void* context, const QK_DCI_Point& a, const QK_DCI_Poin
 
 // --- palettes ------------------------------------------------------------------------------
 QK_Palette make_palette(const std::vector<QK_RGB32>& entries, const QK_Color_Cube* cube) {
-    Palette_Record* record = new Palette_Record;
-    if (!record) return QK_Palette();
+    // Held from the start, so that running out of memory on the way frees it.
+    QK_Palette palette(new Palette_Record);
+    Palette_Record* record = palette.get();
+    if (!record) return palette;
     for (std::size_t i = 0; i < entries.size() && i < 256; ++i) record->entries[i].color = entries[i];
     for (std::size_t i = entries.size(); i < 256; ++i) record->entries[i].color = {0, 0, 0, 255};
     record->set_cube(cube);
-    return QK_Palette(record);
+    return palette;
 }
 
 QK_Palette make_cube_palette(QK_Int_RGB levels, int32_t base) {

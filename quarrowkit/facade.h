@@ -40,6 +40,21 @@ QK_API void clear_call_log();
 
 // Test hook: the next n QK_Object allocations fail (return null).
 QK_API void fail_object_allocations(int n);
+
+// Test hook for out-of-memory runs. The host counts its allocations (QK_Object
+// operator new, QN_AllocateMemory, and through them every image, mask and
+// rendition copy), and a test program may count the runtime's operator new
+// through counted_allocation_fails() as well. With n >= 1 the n-th counted
+// allocation from now fails, and every one after it, until the switch is
+// turned off with n = 0. A failed QK_Object allocation returns null, a failed
+// QN_AllocateMemory returns null, a rendition copy that cannot be made throws
+// std::bad_alloc.
+QK_API void fail_allocations_from(int64_t n);
+// Counted allocations made so far (failed ones included): a run that counts
+// K of them with the switch off can then fail at each of 1..K in turn.
+QK_API int64_t counted_allocations();
+// Counts one allocation; true when it is to fail.
+QK_API bool counted_allocation_fails() noexcept;
 // Live counted objects of the host (for leak checks in tests).
 QK_API int64_t live_counted_objects();
 // Calls of Frame_Buffer_Mask::clear_and_rasterize_mask so far.

@@ -67,8 +67,7 @@ struct Guard_Registry {
     bool broken_at_release = false;
 };
 Guard_Registry& registry() {
-    static auto* r = new Guard_Registry;
-    return *r;
+    return qk::detail::lasting<Guard_Registry>();
 }
 
 // Bytes one row of pixels needs; 0 for an unknown format.
@@ -107,10 +106,18 @@ Shared_Image_Record* Shared_Image_Record::create(int32_t width, int32_t height, 
     image->block_bytes = bytes;
     std::memset(image->block, 0, bytes);
     write_guards(image->block, bytes);
-    {
+    bool registered = false;
+    try {
         Guard_Registry& g = registry();
         std::lock_guard<std::mutex> lock(g.mutex);
         g.live.insert(image);
+        registered = true;
+    } catch (const std::bad_alloc&) {
+    }
+    if (!registered) {
+        // Out of memory for the bookkeeping: the image is not made.
+        delete image;
+        return nullptr;
     }
     image->width = width;
     image->height = height;

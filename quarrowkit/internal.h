@@ -2,11 +2,22 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "facade.h"
 #include "quarrowkit.h"
 
 namespace qk::detail {
+
+// A process-wide registry, made on first use without the heap (a host
+// destructor may be the first to reach it, with memory run out) and never
+// destroyed (objects may still reach it while the process exits).
+template <class T>
+T& lasting() {
+    alignas(T) static unsigned char storage[sizeof(T)];
+    static T* const made = ::new (static_cast<void*>(storage)) T();
+    return *made;
+}
 
 // Append one entry to the call log (thread-safe).
 void log_call(Logged_Call&& call);

@@ -25,22 +25,17 @@ int Frame_Buffer_Mask::establish_configuration(int32_t width, int32_t height, in
 
 namespace {
 std::atomic<int64_t> g_mask_rasterizations{0};
-}
 
-int64_t qk::mask_rasterizations() { return g_mask_rasterizations.load(std::memory_order_relaxed); }
-
-int Frame_Buffer_Mask::clear_and_rasterize_mask(const QK_Contour_Set& clip) {
-    g_mask_rasterizations.fetch_add(1, std::memory_order_relaxed);
-    Shared_Image_Record* image = mask_image.get();
-    key = clip ? clip->change_id : 0;
-    if (!image) return 1;
+// Sets the bits of the pixels outside the clip, by the even-odd rule
+// sampled at pixel centers; clears them all without a clip.
+void rasterize(Shared_Image_Record* image, const QK_Contour_Set& clip, int32_t origin_x, int32_t origin_y) {
     const int32_t width = image->width;
     const int32_t height = image->height;
     const std::size_t row_bytes = (std::size_t(width) + 7) / 8;
     if (!clip) {
         // No complex clip: nothing lies outside.
         for (int32_t r = 0; r < height; ++r) std::memset(image->rows_by_buffer_row[r], 0x00, row_bytes);
-        return 0;
+        return;
     }
     for (int32_t r = 0; r < height; ++r) std::memset(image->rows_by_buffer_row[r], 0xFF, row_bytes);
 
@@ -84,6 +79,25 @@ int Frame_Buffer_Mask::clear_and_rasterize_mask(const QK_Contour_Set& clip) {
             for (int32_t col = int32_t(first); col <= int32_t(last); ++col)
                 row[col >> 3] = uint8_t(row[col >> 3] & ~(0x80u >> (col & 7)));
         }
+    }
+}
+
+}  // namespace
+
+
+int64_t qk::mask_rasterizations() { return g_mask_rasterizations.load(std::memory_order_relaxed); }
+
+int Frame_Buffer_Mask::clear_and_rasterize_mask(const QK_Contour_Set& clip) {
+    g_mask_rasterizations.fetch_add(1, std::memory_order_relaxed);
+    Shared_Image_Record* image = mask_image.get();
+    key = clip ? clip->change_id : 0;
+    if (!image) return 1;
+    try {
+        rasterize(image, clip, origin_x, origin_y);
+    } catch (...) {
+        // Half-written bits must not pass for this clip's mask.
+        key = 0;
+        throw;
     }
     return 0;
 }

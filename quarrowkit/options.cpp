@@ -71,7 +71,12 @@ QK_Option* QK_Option_Table::add(const QK_Option& option) {
     QK_Option* own = new QK_Option(option);  // shares the given one's value
     if (!own) return nullptr;
     qk_acquire(own);
-    storage_->options.push_back(own);
+    try {
+        storage_->options.push_back(own);
+    } catch (...) {
+        qk_release(own);
+        throw;
+    }
     qk::detail::remember_synced_value(own, own->value ? own->value->change_id : 0);
     return own;
 }
@@ -92,8 +97,7 @@ QK_Option* QK_Option_Table::at(int32_t index) const {
 namespace {
 std::mutex g_sync_mutex;
 std::map<const QK_Option*, uint32_t>& synced() {
-    static auto* m = new std::map<const QK_Option*, uint32_t>;
-    return *m;
+    return qk::detail::lasting<std::map<const QK_Option*, uint32_t>>();
 }
 }  // namespace
 

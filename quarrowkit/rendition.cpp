@@ -1,5 +1,7 @@
 // Renditions: a counted record of six counted state records, written
 // copy-on-write at both levels.
+#include <new>
+
 #include "internal.h"
 
 Counted_Object* Rendition_Clip_State::clone() const { return new Rendition_Clip_State(*this); }
@@ -31,12 +33,15 @@ Rendition_Record* Rendition_Record::create() {
 
 namespace {
 // Make the record private to this handle, then the state record behind the
-// given member; null when a clone cannot be allocated.
+// given member. A copy that cannot be allocated throws std::bad_alloc, as a
+// new-expression would: the setters have no other way to say they did nothing.
 template <class State>
 State* private_state(QK_Rendition& rendition, Counted_Handle<State> Rendition_Record::*member) {
+    if (!rendition) return nullptr;
     Rendition_Record* record = rendition.make_private();
-    if (!record) return nullptr;
-    return (record->*member).make_private();
+    State* state = record ? (record->*member).make_private() : nullptr;
+    if (!state) throw std::bad_alloc();
+    return state;
 }
 }  // namespace
 

@@ -9,8 +9,7 @@
 namespace {
 std::mutex g_log_mutex;
 std::vector<qk::Logged_Call>& log_storage() {
-    static auto* log = new std::vector<qk::Logged_Call>;
-    return *log;
+    return qk::detail::lasting<std::vector<qk::Logged_Call>>();
 }
 
 using qk::Logged_Call;

@@ -87,7 +87,8 @@ public:
     explicit operator bool() const { return object_ != nullptr; }
 
     // Copy-on-write: a sole owner takes a new id and is written in place; a
-    // shared object is cloned first and the clone replaces it here.
+    // shared object is cloned first and the clone replaces it here. When no
+    // clone can be made the handle keeps the shared object, unchanged.
     T* make_private() {
         if (!object_) return nullptr;
         if (object_->reference_count.load(std::memory_order_acquire) < 2) {
@@ -95,6 +96,7 @@ public:
             return object_;
         }
         T* copy = static_cast<T*>(object_->clone());
+        if (!copy) return nullptr;
         assign(copy);
         return copy;
     }
