@@ -4,11 +4,12 @@
 // and the depth image. A PNG of the window keeps neither alpha nor indices,
 // so two builds are compared on these files instead.
 //
-// Usage: scene-bytes DRIVER OUTPUT-DIRECTORY SCENE...
-// For each SCENE (or "demo" for the built-in demo) it writes
+// Usage: scene-bytes DRIVER OUTPUT-DIRECTORY LIST
+// LIST names one scene a line (a Windows command line is too short for a
+// corpus); "demo" is the built-in demo. For each it writes
 // OUTPUT-DIRECTORY/<n>.bytes, n counting the scenes from 0, or, when the
 // scene is refused, <n>.refused holding the message. Exit status 0 unless
-// the driver cannot be loaded or a file cannot be written (2).
+// the driver cannot be loaded or a file cannot be read or written (2).
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -54,6 +55,7 @@ void add_image(Dump& d, const char* name, const Shared_Image_Record* image) {
            std::to_string(image->format));
     const std::size_t row = std::size_t(image->width) * pixel_bytes(image->format);
     for (int32_t y = 0; y < image->height; ++y) d.bytes(image->rows_in_memory_order[y], row);
+    d.line("");
 }
 
 std::string replay(qk::QN_Renderer_Function entry, const std::string& path, std::string* refused) {
@@ -73,6 +75,7 @@ std::string replay(qk::QN_Renderer_Function entry, const std::string& path, std:
             const uint8_t le[2] = {uint8_t(v), uint8_t(v >> 8)};
             d.bytes(le, 2);
         }
+        d.line("");
         for (const std::string& w : replayer.warnings()) d.line("warning " + w);
         d.line("calls " + std::to_string(replayer.action_calls()) + " standard " +
                std::to_string(replayer.calls_reaching_standard_actions()));
@@ -95,9 +98,19 @@ bool write_file(const std::string& path, const std::string& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: scene-bytes DRIVER OUTPUT-DIRECTORY SCENE...\n";
+    if (argc != 4) {
+        std::cerr << "usage: scene-bytes DRIVER OUTPUT-DIRECTORY LIST\n";
         return 2;
+    }
+    std::ifstream list(argv[3]);
+    if (!list) {
+        std::cerr << "scene-bytes: cannot read " << argv[3] << '\n';
+        return 2;
+    }
+    std::vector<std::string> scenes;
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) scenes.push_back(line);
     }
     qk::Driver_Module module(argv[1]);
     if (!module.loaded()) {
@@ -105,10 +118,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[2];
-    for (int i = 3; i < argc; ++i) {
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
         std::string refused;
-        const std::string bytes = replay(module.entry(), argv[i], &refused);
-        const std::string name = out + "/" + std::to_string(i - 3);
+        const std::string bytes = replay(module.entry(), scenes[i], &refused);
+        const std::string name = out + "/" + std::to_string(i);
         if (!(refused.empty() ? write_file(name + ".bytes", bytes) : write_file(name + ".refused", refused + '\n')))
             return 2;
     }
