@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -279,7 +280,7 @@ TEST(ScenePng, EveryBuildRefusesWhatIsNoPngFileWithOneMessage) {
     const std::string empty = temp_path("empty.png"), short_file = temp_path("short.png"),
                       text = temp_path("text.png");
     std::string error;
-    ASSERT_TRUE(codec::write_file(empty, {}, &error)) << error;
+    std::ofstream(empty, std::ios::binary).close();
     ASSERT_TRUE(codec::write_file(short_file, {0x89, 'P', 'N', 'G'}, &error)) << error;
     ASSERT_TRUE(codec::write_file(text, bytes_of("window 8 8\nestablish\n"), &error)) << error;
     const struct {
