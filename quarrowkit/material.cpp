@@ -4,6 +4,60 @@
 #include <cmath>
 #include <cstring>
 
+// --- the highlight's power ------------------------------------------------------------
+//
+// The C libraries' powf differ in the last bit (glibc's is not correctly
+// rounded everywhere, mingw-w64's differs elsewhere), and a host must light
+// alike on every system. So the power is computed here from basic
+// operations alone, in double precision (some 1e-15 relative), and rounded
+// once to float: correctly rounded but for values within 1e-15 of a float
+// halfway point, and the same bits everywhere.
+
+namespace {
+
+constexpr double kLn2Hi = 6.93147180369123816490e-01;  // ln 2, its high bits exact in products with small ints
+constexpr double kLn2Lo = 1.90821492927058770002e-10;
+constexpr double kInverseLn2 = 1.44269504088896338700e+00;
+
+// ln x for finite x > 0: x = m 2^e with m in [sqrt(1/2), sqrt(2)), and
+// ln m = 2 atanh t, t = (m - 1) / (m + 1), |t| < 0.172, by its series.
+double natural_log(double x) {
+    int e = 0;
+    double m = std::frexp(x, &e);  // exact: m in [0.5, 1)
+    if (m < 0.70710678118654752440) {
+        m *= 2.0;
+        --e;
+    }
+    const double t = (m - 1.0) / (m + 1.0);
+    const double t2 = t * t;
+    double series = 0.0;
+    for (int k = 29; k >= 1; k -= 2) series = series * t2 + 1.0 / double(k);
+    return double(e) * kLn2Hi + (double(e) * kLn2Lo + 2.0 * t * series);
+}
+
+// e^z: z = k ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor series.
+double natural_exp(double z) {
+    if (z != z) return z;
+    if (z > 710.0) return HUGE_VAL;
+    if (z < -746.0) return 0.0;
+    const double k = std::floor(z * kInverseLn2 + 0.5);
+    const double r = (z - k * kLn2Hi) - k * kLn2Lo;
+    double sum = 1.0;
+    for (int n = 20; n >= 1; --n) sum = 1.0 + sum * r / double(n);
+    return std::ldexp(sum, int(k));  // exact scaling by a power of two
+}
+
+// x^y for a positive cosine x, with powf's answers at the edges.
+float highlight_power(float x, float y) {
+    if (y == 0.0f || x == 1.0f) return 1.0f;
+    if (x != x || y != y) return x + y;
+    if (!(x > 0.0f)) return y > 0.0f ? 0.0f : HUGE_VALF;  // x is 0 here
+    if (std::isinf(x)) return y > 0.0f ? x : 0.0f;
+    return float(natural_exp(double(y) * natural_log(double(x))));
+}
+
+}  // namespace
+
 // --- materials -------------------------------------------------------------------
 
 Material_Record::Material_Record() = default;
@@ -40,7 +94,7 @@ int Material_Record::light_normal(QK_Lit_Color* out, const QK_Rendition& renditi
             if (lengths > 0.0f) cosine = (n.x * l.x + n.y * l.y + n.z * l.z) / lengths;
             if (!(cosine > 0.0f)) cosine = 0.0f;
         }
-        const float highlight = cosine > 0.0f ? std::pow(cosine, lighting->shininess) : 0.0f;
+        const float highlight = cosine > 0.0f ? highlight_power(cosine, lighting->shininess) : 0.0f;
         for (int i = 0; i < 3; ++i)
             lit[i] = color[i] * (lighting->ambient[i] + lighting->diffuse[i] * cosine) +
                      values[i] * lighting->highlight[i] * highlight;

@@ -226,6 +226,55 @@ TEST(HostMaterial, LightingScalesTheDrawingColorAndAddsTheWeightedHighlight) {
     }
 }
 
+// The highlight is cosine^shininess correctly rounded, the same bits on
+// every build: the C libraries' powf differ in the last bit for these (and
+// glibc's is the one off), so a host that used it lit alike nowhere. A
+// black vertex under a full highlight of material floats 1 is the power
+// alone; the cosine n.l / (|n| |l|) is exact for these Pythagorean lights.
+// Expected values: the exact power rounded to float (80-digit reference).
+TEST(HostMaterial, TheHighlightPowerIsCorrectlyRoundedOnEveryBuild) {
+    QK_Rendition rendition = qk::make_rendition({0, 100, 0, 100});
+    qk::color_state(rendition).color = QK_RGB32{0, 0, 0, 255};
+    QK_Lighting lighting;
+    for (int i = 0; i < 3; ++i) {
+        lighting.ambient[i] = 1.0f;
+        lighting.diffuse[i] = 1.0f;
+        lighting.highlight[i] = 1.0f;
+    }
+    qk::color_state(rendition).lighting = &lighting;
+    QK_Basic_Material material;
+    for (float& v : material->values) v = 1.0f;
+    const QK_Vector up = {0.0f, 0.0f, 1.0f};
+    struct Case {
+        QK_Vector light;  // cosine with up: z / |light|
+        float shininess;
+        float highlight;
+    };
+    const Case cases[] = {
+        {{0, 3, 4}, 0x1.ap+0f, 0x1.6447ap-1f},       // 0.8^1.625
+        {{0, 3, 4}, 0x1.4ecp+5f, 0x1.7178e4p-14f},   // 0.8^41.84375
+        {{0, 5, 12}, 0x1.5d2p+5f, 0x1.f22c3ap-6f},   // (12/13)^43.640625
+        {{0, 8, 15}, 0x1.9cp+5f, 0x1.a006a8p-10f},   // (15/17)^51.5
+        {{0, 4, 3}, 0x1.66p+3f, 0x1.b017cep-9f},     // 0.6^11.1875
+        {{0, 7, 24}, 0x1.1c4p+4f, 0x1.efd5c2p-2f},   // 0.96^17.765625
+        {{0, 12, 5}, 0x1.784p+4f, 0x1.7f983p-33f},   // (5/13)^23.515625
+        {{0, 12, 5}, 0x1.28cp+5f, 0x1.d28874p-52f},  // (5/13)^37.09375
+        // A square is the square rounded once: 0.8f x 0.8f = 0.64000001907...
+        {{0, 3, 4}, 2.0f, 0x1.47ae16p-1f},
+        {{0, 3, 4}, 1.0f, 0x1.99999ap-1f},  // the cosine itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shininess " << c.shininess);
+        lighting.direction = c.light;
+        lighting.shininess = c.shininess;
+        QK_Lit_Color lit;
+        material->light_normal(&lit, rendition, &up, 0, 0, 0, 1, 0);
+        EXPECT_EQ(lit.r, c.highlight);
+        EXPECT_EQ(lit.g, c.highlight);
+        EXPECT_EQ(lit.b, c.highlight);
+    }
+}
+
 TEST(HostMaterial, WithoutLightingAVertexTakesTheDrawingColor) {
     QK_Rendition rendition = qk::make_rendition({0, 100, 0, 100});
     qk::color_state(rendition).color = QK_RGB32{0, 255, 51, 255};

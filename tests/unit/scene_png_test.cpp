@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,45 @@ TEST(ScenePng, TheFileFunctionsRoundTripAndReportMissingFiles) {
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
     EXPECT_FALSE(scene::write_png_rgb(temp_path("no-such-dir/x.png"), sample_rgb(), &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+// What is no PNG file is refused with the same words by every build, libpng
+// or not: a scene that names one must fail alike on Linux and Windows.
+TEST(ScenePng, EveryBuildRefusesWhatIsNoPngFileWithOneMessage) {
+    const std::string dir = temp_path("not-a-file");
+    std::filesystem::create_directories(dir);
+    const std::string empty = temp_path("empty.png"), short_file = temp_path("short.png"),
+                      text = temp_path("text.png");
+    std::string error;
+    std::ofstream(empty, std::ios::binary).close();
+    ASSERT_TRUE(codec::write_file(short_file, {0x89, 'P', 'N', 'G'}, &error)) << error;
+    ASSERT_TRUE(codec::write_file(text, bytes_of("window 8 8\nestablish\n"), &error)) << error;
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir, "cannot open " + dir + ": it is a directory"},
+        {empty, empty + ": not a PNG file"},
+        {short_file, short_file + ": not a PNG file"},
+        {text, text + ": not a PNG file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        scene::Rgba_Image rgba;
+        scene::Gray16_Image gray;
+        error.clear();
+        EXPECT_FALSE(scene::read_png_rgba(c.path, &rgba, &error));
+        EXPECT_EQ(error, c.message);
+        error.clear();
+        EXPECT_FALSE(scene::read_png_gray16(c.path, &gray, &error));
+        EXPECT_EQ(error, c.message);
+    }
+    // Scenes are read by the same function.
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(codec::read_file(dir, &bytes, 1 << 20, &error));
+    EXPECT_EQ(error, "cannot open " + dir + ": it is a directory");
+    for (const std::string* f : {&empty, &short_file, &text}) std::remove(f->c_str());
+    std::filesystem::remove(dir);
 }
 
 #if defined(QDV_HAVE_LIBPNG)

@@ -600,13 +600,21 @@ std::vector<uint8_t> encode_gray16(const Gray16_Image& image) {
 
 // --- files --------------------------------------------------------------------------------
 
+std::FILE* open_for_reading(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *error = "cannot open " + path + ": it is a directory";
+        return nullptr;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) *error = "cannot open " + path + ": " + std::strerror(errno);
+    return f;
+}
+
 bool read_file(const std::string& path, std::vector<uint8_t>* bytes, std::size_t limit, std::string* error) {
     bytes->clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        *error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    std::FILE* f = open_for_reading(path, error);
+    if (!f) return false;
     uint8_t buffer[65536];
     bool ok = true;
     for (;;) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ bool inflate_zlib(const uint8_t* data, std::size_t size, std::size_t limit, std:
 uint32_t crc32(const uint8_t* data, std::size_t size, uint32_t crc = 0);
 uint32_t adler32(const uint8_t* data, std::size_t size, uint32_t adler = 1);
 
+// Opens a file to read. A directory is refused here, by name: the C
+// libraries differ there (glibc opens one and fails the first read, the
+// Windows runtime refuses to open it, each with its own reason), and every
+// build must refuse the same inputs with the same message.
+std::FILE* open_for_reading(const std::string& path, std::string* error);
 bool read_file(const std::string& path, std::vector<uint8_t>* bytes, std::size_t limit, std::string* error);
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
 

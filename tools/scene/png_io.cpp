@@ -32,11 +32,23 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp, png_const_charp) {}
 
-std::FILE* open_file(const std::string& path, const char* mode, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), mode);
-    if (!f)
-        *error = std::string(mode[0] == 'r' ? "cannot open " : "cannot write ") + path + ": " + std::strerror(errno);
+std::FILE* open_file_to_write(const std::string& path, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) *error = "cannot write " + path + ": " + std::strerror(errno);
     return f;
+}
+
+// The built-in codec's test and words for a file that is no PNG (shorter
+// than the signature, or another signature): libpng's own differ, and every
+// build must refuse such a file with the same message. The signature stays
+// read, as libpng is told.
+bool read_signature(std::FILE* f, std::string* error) {
+    png_byte signature[8];
+    if (std::fread(signature, 1, sizeof signature, f) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0) {
+        *error = "not a PNG file";
+        return false;
+    }
+    return true;
 }
 
 // Everything that lives across setjmp is created before it, so a longjmp
@@ -100,6 +112,7 @@ bool read_rows(std::FILE* f, Target target, Read_Result* result, std::string* er
         return false;
     }
     png_init_io(png, f);
+    png_set_sig_bytes(png, 8);
     png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
     png_read_info(png, info);
     const uint32_t width = png_get_image_width(png, info);
@@ -146,7 +159,7 @@ bool write_png_rgb(const std::string& path, const Rgba_Image& image, std::string
     std::vector<uint8_t> bytes(row_bytes * std::size_t(image.height));
     for (std::size_t i = 0, n = std::size_t(image.width) * std::size_t(image.height); i < n; ++i)
         std::memcpy(&bytes[3 * i], &image.rgba[4 * i], 3);
-    std::FILE* f = open_file(path, "wb", error);
+    std::FILE* f = open_file_to_write(path, error);
     if (!f) return false;
     const bool ok =
         write_rows(f, uint32_t(image.width), uint32_t(image.height), 8, PNG_COLOR_TYPE_RGB, bytes, row_bytes, error);
@@ -160,7 +173,7 @@ bool write_png_gray16(const std::string& path, const Gray16_Image& image, std::s
         bytes[2 * i] = uint8_t(image.values[i] >> 8);
         bytes[2 * i + 1] = uint8_t(image.values[i]);
     }
-    std::FILE* f = open_file(path, "wb", error);
+    std::FILE* f = open_file_to_write(path, error);
     if (!f) return false;
     const bool ok =
         write_rows(f, uint32_t(image.width), uint32_t(image.height), 16, PNG_COLOR_TYPE_GRAY, bytes, row_bytes, error);
@@ -168,11 +181,11 @@ bool write_png_gray16(const std::string& path, const Gray16_Image& image, std::s
 }
 
 bool read_png_rgba(const std::string& path, Rgba_Image* image, std::string* error) {
-    std::FILE* f = open_file(path, "rb", error);
+    std::FILE* f = png_codec::open_for_reading(path, error);
     if (!f) return false;
     Read_Result result;
     std::string message;
-    const bool ok = read_rows(f, Target::Rgba, &result, &message);
+    const bool ok = read_signature(f, &message) && read_rows(f, Target::Rgba, &result, &message);
     std::fclose(f);
     if (!ok) return (*error = path + ": " + message, false);
     image->width = int32_t(result.width);
@@ -182,11 +195,11 @@ bool read_png_rgba(const std::string& path, Rgba_Image* image, std::string* erro
 }
 
 bool read_png_gray16(const std::string& path, Gray16_Image* image, std::string* error) {
-    std::FILE* f = open_file(path, "rb", error);
+    std::FILE* f = png_codec::open_for_reading(path, error);
     if (!f) return false;
     Read_Result result;
     std::string message;
-    const bool ok = read_rows(f, Target::Gray16, &result, &message);
+    const bool ok = read_signature(f, &message) && read_rows(f, Target::Gray16, &result, &message);
     std::fclose(f);
     if (!ok) return (*error = path + ": " + message, false);
     image->width = int32_t(result.width);
