@@ -1,5 +1,7 @@
 // Palettes, nearest-color matching and the color cube description.
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "internal.h"
 
@@ -36,8 +38,25 @@ void Palette_Record::set_cube(const QK_Color_Cube* new_cube) {
     cube = copy;
 }
 
-int32_t Palette_Record::closest_match(QK_RGB32 color, bool use_alpha) const {
-    ++const_cast<Palette_Record*>(this)->closest_match_calls;
+namespace {
+
+// Merging in the 8-bit buffer asks for the nearest entry of every merged
+// pixel, and the merged colors repeat: remembering recent answers keeps a long
+// merge from scanning the palette for each pixel. A palette's entries change
+// only by copy-on-write, which gives the copy a new change id, so the id keys
+// the answers of one palette state.
+struct Recent_Match {
+    const Palette_Record* palette = nullptr;
+    uint32_t change_id = 0;
+    uint64_t key = 0;
+    int32_t index = 0;
+};
+constexpr std::size_t kRecentMatches = 4096;
+thread_local Recent_Match recent_matches[kRecentMatches];
+constexpr int kRecentMatchShift = 64 - 12;
+static_assert(kRecentMatches == std::size_t(1) << (64 - kRecentMatchShift));
+
+int32_t scan_for_closest(const Palette_Entry (&entries)[256], QK_RGB32 color, bool use_alpha) {
     int32_t best = 0;
     int64_t best_distance = INT64_MAX;
     for (int32_t i = 0; i < 256; ++i) {
@@ -53,5 +72,20 @@ int32_t Palette_Record::closest_match(QK_RGB32 color, bool use_alpha) const {
             best = i;
         }
     }
+    return best;
+}
+
+}  // namespace
+
+int32_t Palette_Record::closest_match(QK_RGB32 color, bool use_alpha) const {
+    ++const_cast<Palette_Record*>(this)->closest_match_calls;
+    // Alpha takes part in the key only when it takes part in the distance.
+    const uint64_t key = uint64_t(color.r) | uint64_t(color.g) << 8 | uint64_t(color.b) << 16 |
+                         (use_alpha ? uint64_t(color.a) << 24 | uint64_t(1) << 32 : 0);
+    const uint64_t mixed = (key ^ (reinterpret_cast<std::uintptr_t>(this) >> 4)) * 0x9E3779B97F4A7C15ull;
+    Recent_Match& slot = recent_matches[mixed >> kRecentMatchShift];
+    if (slot.palette == this && slot.change_id == change_id && slot.key == key) return slot.index;
+    const int32_t best = scan_for_closest(entries, color, use_alpha);
+    slot = {this, change_id, key, best};
     return best;
 }

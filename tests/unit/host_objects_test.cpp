@@ -19,6 +19,56 @@ TEST(HostPalette, ClosestMatchTakesTheLowestIndexOnTies) {
     EXPECT_EQ(palette.closest_match({0, 0, 0, 255}, false), 8);
 }
 
+// Long merges ask the same palette again and again; whatever it remembers,
+// every answer must be the nearest entry of the palette as it stands, also
+// when two palettes alternate and when one is changed by copy-on-write.
+TEST(HostPalette, RepeatedMatchesAreTheNearestEntryOfThePaletteAsItStands) {
+    auto nearest = [](const std::vector<QK_RGB32>& entries, QK_RGB32 c, bool use_alpha) {
+        int best = 0;
+        long best_d = -1;
+        for (int i = 0; i < 256; ++i) {
+            const QK_RGB32 e = i < int(entries.size()) ? entries[std::size_t(i)] : QK_RGB32{0, 0, 0, 255};
+            long d = long(e.r - c.r) * (e.r - c.r) + long(e.g - c.g) * (e.g - c.g) + long(e.b - c.b) * (e.b - c.b);
+            if (use_alpha) d += long(e.a - c.a) * (e.a - c.a);
+            if (best_d < 0 || d < best_d) best = i, best_d = d;
+        }
+        return best;
+    };
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    auto random_color = [&next] {
+        const uint32_t w = next();
+        return QK_RGB32{uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w)};
+    };
+    std::vector<QK_RGB32> first(256), second(256);
+    for (QK_RGB32& c : first) c = random_color();
+    for (QK_RGB32& c : second) c = random_color();
+    QK_Palette a = qk::make_palette(first, nullptr), b = qk::make_palette(second, nullptr);
+    // A small set of colors asked many times, as a merge does.
+    std::vector<QK_RGB32> asked(40);
+    for (QK_RGB32& c : asked) c = random_color();
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 400; ++k) {
+            const QK_RGB32 c = asked[next() % asked.size()];
+            const bool use_alpha = (next() & 1) != 0;
+            ASSERT_EQ(a.closest_match(c, use_alpha), nearest(first, c, use_alpha)) << round << " " << k;
+            ASSERT_EQ(b.closest_match(c, use_alpha), nearest(second, c, use_alpha)) << round << " " << k;
+        }
+        // A shared palette changed through its own handle: the copy answers
+        // for the new entries, the original still for the old ones.
+        QK_Palette shared = a;
+        Palette_Record* changed = shared.make_private();
+        ASSERT_NE(changed, a.get());
+        std::vector<QK_RGB32> moved = first;
+        for (QK_RGB32& c : moved) c.r = uint8_t(255 - c.r);
+        for (int i = 0; i < 256; ++i) changed->entries[i].color = moved[std::size_t(i)];
+        for (const QK_RGB32& c : asked) {
+            ASSERT_EQ(shared.closest_match(c, false), nearest(moved, c, false));
+            ASSERT_EQ(a.closest_match(c, false), nearest(first, c, false));
+        }
+    }
+}
+
 TEST(HostPalette, CubePaletteAndScales) {
     QK_Palette palette = qk::make_cube_palette({6, 6, 6}, 16);
     const QK_Color_Cube* cube = palette->cube;
