@@ -300,8 +300,9 @@ QK_Polygon_Rank QN_Rank_Polygon(int count, const QK_Point* points) {
 // --- shifted complex clips -------------------------------------------------------
 namespace {
 std::mutex g_shift_mutex;
+struct Shift_Sources_Tag;
 std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>& shift_sources() {
-    return qk::detail::lasting<std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>>();
+    return qk::detail::lasting<Shift_Sources_Tag, std::map<const QK_Contour_Set_Data*, qk::detail::Shift_Source>>();
 }
 }  // namespace
 

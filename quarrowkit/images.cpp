@@ -66,8 +66,9 @@ struct Guard_Registry {
     std::unordered_set<const Shared_Image_Record*> live;
     bool broken_at_release = false;
 };
+struct Guard_Registry_Tag;
 Guard_Registry& registry() {
-    return qk::detail::lasting<Guard_Registry>();
+    return qk::detail::lasting<Guard_Registry_Tag, Guard_Registry>();
 }
 
 // Bytes one row of pixels needs; 0 for an unknown format.

@@ -11,8 +11,9 @@ namespace qk::detail {
 
 // A process-wide registry, made on first use without the heap (a host
 // destructor may be the first to reach it, with memory run out) and never
-// destroyed (objects may still reach it while the process exits).
-template <class T>
+// destroyed (objects may still reach it while the process exits). Each
+// registry names its own Tag, so two registries of one type stay two objects.
+template <class Tag, class T>
 T& lasting() {
     alignas(T) static unsigned char storage[sizeof(T)];
     static T* const made = ::new (static_cast<void*>(storage)) T();

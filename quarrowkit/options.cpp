@@ -96,8 +96,9 @@ QK_Option* QK_Option_Table::at(int32_t index) const {
 // --- synchronisation bookkeeping -----------------------------------------------------
 namespace {
 std::mutex g_sync_mutex;
+struct Synced_Values_Tag;
 std::map<const QK_Option*, uint32_t>& synced() {
-    return qk::detail::lasting<std::map<const QK_Option*, uint32_t>>();
+    return qk::detail::lasting<Synced_Values_Tag, std::map<const QK_Option*, uint32_t>>();
 }
 }  // namespace
 

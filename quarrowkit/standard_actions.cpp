@@ -8,8 +8,9 @@
 
 namespace {
 std::mutex g_log_mutex;
+struct Call_Log_Tag;
 std::vector<qk::Logged_Call>& log_storage() {
-    return qk::detail::lasting<std::vector<qk::Logged_Call>>();
+    return qk::detail::lasting<Call_Log_Tag, std::vector<qk::Logged_Call>>();
 }
 
 using qk::Logged_Call;

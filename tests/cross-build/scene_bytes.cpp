@@ -1,8 +1,11 @@
 // scene-bytes: replays scenes as qdv-render does and writes every byte the
 // driver left behind, losslessly: its color buffer as stored (the alpha byte
-// of 32-bit pixels, the indices of an 8-bit buffer), the displayed window
-// and the depth image. A PNG of the window keeps neither alpha nor indices,
-// so two builds are compared on these files instead.
+// of 32-bit pixels, the indices of an 8-bit buffer), the displayed window and
+// the window as shown (the picture qdv-render writes), the depth image, the
+// warnings, and the host's call log (qdv-render --log). A PNG of the window
+// keeps neither alpha nor indices, so two builds are compared on these files
+// instead. One process replays a whole list: a Windows program starts under
+// Wine in a good fraction of a second, a scene takes milliseconds.
 //
 // Usage: scene-bytes DRIVER OUTPUT-DIRECTORY LIST
 // LIST names one scene a line (a Windows command line is too short for a
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,8 +71,18 @@ std::string replay(qk::QN_Renderer_Function entry, const std::string& path, std:
         scene::Replayer replayer(entry);
         replayer.run(parsed);
         replayer.finish();
+        // Taken before the depth image is read back, as qdv-render does: that
+        // call is the tool's, not the scene's.
+        const int action_calls = replayer.action_calls();
+        const int standard_calls = replayer.calls_reaching_standard_actions();
+        std::ostringstream log;
+        scene::print_call_log(log);
         add_image(d, "color", replayer.window().published_color_buffer());
         add_image(d, "window", replayer.window().window_image());
+        const scene::Rgba_Image shown = replayer.displayed_image();
+        d.line("shown " + size_text(shown.width, shown.height));
+        d.bytes(shown.rgba.data(), shown.rgba.size());
+        d.line("");
         const scene::Gray16_Image depth = replayer.depth_image();
         d.line("depth " + size_text(depth.width, depth.height));
         for (uint16_t v : depth.values) {
@@ -77,12 +91,16 @@ std::string replay(qk::QN_Renderer_Function entry, const std::string& path, std:
         }
         d.line("");
         for (const std::string& w : replayer.warnings()) d.line("warning " + w);
-        d.line("calls " + std::to_string(replayer.action_calls()) + " standard " +
-               std::to_string(replayer.calls_reaching_standard_actions()));
-    } catch (const std::bad_alloc&) {
-        *refused = "out of memory";
-    } catch (const std::exception& e) {
+        d.line("calls " + std::to_string(action_calls) + " standard " + std::to_string(standard_calls));
+        d.line("log");
+        d.text += log.str();
+    } catch (const scene::Scene_Error& e) {
         *refused = e.what();
+    } catch (const std::bad_alloc&) {
+        *refused = "error: out of memory";
+    } catch (const std::exception& e) {
+        // Not a fault of the scene: qdv-render words these apart.
+        *refused = std::string("error: ") + e.what();
     }
     return d.text;
 }

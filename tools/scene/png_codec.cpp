@@ -337,7 +337,7 @@ bool decode_png(const std::vector<uint8_t>& file, Decoded* d, std::string* error
         *error = message;
         return false;
     };
-    if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) return fail("not a PNG file");
+    if (!check_signature(file.data(), file.size(), error)) return false;
     std::size_t at = 8;
     bool seen_header = false, seen_end = false, seen_data = false;
     std::vector<uint8_t> compressed;
@@ -455,6 +455,12 @@ uint8_t to8(const Decoded& d, unsigned v) {
 }
 
 }  // namespace
+
+bool check_signature(const uint8_t* data, std::size_t size, std::string* error) {
+    if (size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0) return true;
+    *error = "not a PNG file";
+    return false;
+}
 
 bool decode_rgba(const std::vector<uint8_t>& file, Rgba_Image* image, std::string* error) {
     Decoded d;

@@ -18,6 +18,10 @@ std::vector<uint8_t> encode_gray16(const Gray16_Image& image);
 bool decode_rgba(const std::vector<uint8_t>& file, Rgba_Image* image, std::string* error);
 bool decode_gray16(const std::vector<uint8_t>& file, Gray16_Image* image, std::string* error);
 
+// Whether `data` starts with the PNG signature; else the error every build
+// gives for a file that is no PNG, whichever library then reads it.
+bool check_signature(const uint8_t* data, std::size_t size, std::string* error);
+
 // zlib stream decoding, bounded: more than `limit` bytes of output is an error.
 bool inflate_zlib(const uint8_t* data, std::size_t size, std::size_t limit, std::vector<uint8_t>* out,
                   std::string* error);

@@ -38,17 +38,13 @@ std::FILE* open_file_to_write(const std::string& path, std::string* error) {
     return f;
 }
 
-// The built-in codec's test and words for a file that is no PNG (shorter
-// than the signature, or another signature): libpng's own differ, and every
-// build must refuse such a file with the same message. The signature stays
-// read, as libpng is told.
+// libpng's test and words for a file that is no PNG differ from the built-in
+// codec's, and every build must refuse such a file with the same message: the
+// codec's test decides. The signature stays read, as libpng is told.
 bool read_signature(std::FILE* f, std::string* error) {
-    png_byte signature[8];
-    if (std::fread(signature, 1, sizeof signature, f) != sizeof signature || png_sig_cmp(signature, 0, 8) != 0) {
-        *error = "not a PNG file";
-        return false;
-    }
-    return true;
+    uint8_t signature[8];
+    const std::size_t n = std::fread(signature, 1, sizeof signature, f);
+    return png_codec::check_signature(signature, n, error);
 }
 
 // Everything that lives across setjmp is created before it, so a longjmp
