@@ -781,11 +781,10 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int64_t fail_from = fuzz::take_failing_allocation(data, size);
-    fuzz::run_failing_allocations(fail_from, [&](int64_t n, bool counted) {
+    fuzz::run_failing_allocations(fail_from, [&](fuzz::Out_Of_Memory& memory) {
         const int64_t live_before = qk::live_counted_objects();
         {
             Input in(data, size);
-            fuzz::Out_Of_Memory memory(n, counted);
             Session session(in);
             session.run(memory);
         }

@@ -12,7 +12,7 @@
 #include <exception>
 #include <new>
 
-#include "allocation/counted_new.h"
+#include "allocation/out_of_memory.h"
 #include "facade.h"
 #include "quarrowkit.h"
 
@@ -151,82 +151,33 @@ inline int64_t take_failing_allocation(const uint8_t*& data, std::size_t& size) 
 // to count its allocations, K, and then K times more, failing from each.
 inline bool every_allocation_in_turn() { return std::getenv("QDV_FUZZ_EVERY_ALLOCATION") != nullptr; }
 
-// While out of memory is asked for: the host's switch, and the runtime's
-// operator new counted on this thread. A step run through step() that runs
-// out of memory ends there, like a host that reports it and goes on.
 // A crash report must not run out of memory itself: libFuzzer writes the
 // input out from inside it, on the thread that failed. Every way a report
 // starts (a sanitizer's, an uncaught exception, a failed check) turns the
-// failing off first.
+// failing off first; Out_Of_Memory sees to the uncaught exception.
 inline void stop_failing_allocations() noexcept { qk::fail_allocations_from(0); }
 
-inline void stop_failing_on_terminate() {
-    static const std::terminate_handler previous = std::set_terminate([] {
-        stop_failing_allocations();
-        previous();
-    });
-}
+using alloc_test::Out_Of_Memory;
 
-// With counted set and nothing failing, the steps' allocations are counted
-// as in a run that fails, so that K can be taken first.
-class Out_Of_Memory {
-public:
-    explicit Out_Of_Memory(int64_t fail_from, bool counted = false)
-        : failing_(fail_from > 0), counting_(failing_ || counted) {
-        if (failing_) {
-            stop_failing_on_terminate();
-            qk::fail_allocations_from(fail_from);
-        }
-    }
-    ~Out_Of_Memory() { stop(); }
-    Out_Of_Memory(const Out_Of_Memory&) = delete;
-    Out_Of_Memory& operator=(const Out_Of_Memory&) = delete;
-
-    bool failing() const { return failing_; }
-    void stop() {
-        if (failing_) qk::fail_allocations_from(0);
-        failing_ = counting_ = false;
-    }
-    // False when the step ran out of memory. Without a failure asked for, a
-    // std::bad_alloc is not caught: it would be a fault of its own.
-    template <class Step>
-    bool step(Step&& s) {
-        if (!counting_) {
-            s();
-            return true;
-        }
-        alloc_test::Counting_Window window;
-        if (!failing_) {
-            s();
-            return true;
-        }
-        try {
-            s();
-            return true;
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-    }
-
-private:
-    bool failing_;
-    bool counting_;
-};
-
-// Runs one input as run_input(fail_from, counted) says: as it comes, or, with
-// QDV_FUZZ_EVERY_ALLOCATION set, counted once and then failing from each of
-// its allocations in turn.
+// Runs one input as run_input(memory) says: out of memory from fail_from on,
+// or, with QDV_FUZZ_EVERY_ALLOCATION set, counted once and then failing from
+// each of its allocations in turn.
 template <class Run>
 void run_failing_allocations(int64_t fail_from, Run&& run_input) {
     if (!every_allocation_in_turn()) {
-        run_input(fail_from, false);
+        Out_Of_Memory memory(fail_from);
+        run_input(memory);
         return;
     }
-    const int64_t start = qk::counted_allocations();
-    run_input(0, true);
-    const int64_t k = qk::counted_allocations() - start;
-    std::fprintf(stderr, "failing each of %lld counted allocations in turn\n", static_cast<long long>(k));
-    for (int64_t n = 1; n <= k; ++n) run_input(n, false);
+    alloc_test::fail_each_allocation_in_turn(
+        [&](Out_Of_Memory& memory) {
+            run_input(memory);
+            return true;
+        },
+        [](int64_t k) {
+            std::fprintf(stderr, "failing each of %lld counted allocations in turn\n", static_cast<long long>(k));
+            return alloc_test::In_Turn{};
+        });
 }
 
 [[noreturn]] inline void fail(const char* what) {

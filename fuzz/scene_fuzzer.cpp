@@ -3,8 +3,9 @@
 // system, the depth buffer, blending, "Use Mask" and "Enable Tiling", and the
 // scene's own commands follow (and may change them again).
 //
-// A scene that fails to parse or to replay ends with a Scene_Error, which is
-// an answer, not a fault; any other exception escapes and is reported. A
+// A scene that fails to parse, or a command that fails to replay, ends with a
+// Scene_Error, which is an answer, not a fault; any other exception escapes
+// and is reported. A
 // marker byte and a 16-bit n before the text (fuzz_support.h) make every
 // replay run out of memory from its n-th allocation on.
 #include <algorithm>
@@ -92,7 +93,8 @@ std::vector<scene::Command> prologue(const Configuration& c) {
 }
 
 // Out of memory, a command ends where it ran out and the next one follows;
-// a replay whose renderer could not be made ends at once.
+// so does a command the replayer refuses, like a host that reports an error
+// and goes on. A replay whose renderer could not be made ends at once.
 void replay(const scene::Scene& parsed, const Configuration& c, fuzz::Out_Of_Memory& memory) {
     const int64_t live_before = qk::live_counted_objects();
     {
@@ -108,14 +110,19 @@ void replay(const scene::Scene& parsed, const Configuration& c, fuzz::Out_Of_Mem
             }
         });
         if (replayer) {
-            try {
-                for (const scene::Command& command : prologue(c)) memory.step([&] { replayer->run(command); });
-                for (const scene::Command& command : parsed.commands) memory.step([&] { replayer->run(command); });
-                memory.step([&] { replayer->finish(); });
-                memory.stop();
-                replayer->depth_image();
-            } catch (const scene::Scene_Error&) {
-            }
+            auto carry_on = [&](auto&& command) {
+                memory.step([&] {
+                    try {
+                        command();
+                    } catch (const scene::Scene_Error&) {
+                    }
+                });
+            };
+            for (const scene::Command& command : prologue(c)) carry_on([&] { replayer->run(command); });
+            for (const scene::Command& command : parsed.commands) carry_on([&] { replayer->run(command); });
+            carry_on([&] { replayer->finish(); });
+            memory.stop();
+            carry_on([&] { replayer->depth_image(); });
         }
         memory.stop();
         if (!qk::image_guards_intact()) fuzz::fail("a write outside an image changed its guard band");
@@ -136,9 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     std::erase_if(parsed.commands, [](scene::Command& c) { return !keep(c); });
     for (const Configuration& c : kConfigurations)
-        fuzz::run_failing_allocations(fail_from, [&](int64_t n, bool counted) {
-            fuzz::Out_Of_Memory memory(n, counted);
-            replay(parsed, c, memory);
-        });
+        fuzz::run_failing_allocations(fail_from, [&](fuzz::Out_Of_Memory& memory) { replay(parsed, c, memory); });
     return 0;
 }

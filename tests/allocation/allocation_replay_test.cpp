@@ -2,8 +2,9 @@
 // and a sample of the fuzz corpus's scenes) is replayed once to count its
 // allocations, K, and then K times more, the n-th replay with the n-th
 // allocation and every later one failing. Like a host that reports out of
-// memory and goes on, the replay takes a std::bad_alloc at the command that
-// raised it and carries on with the next command.
+// memory, or a command it could not carry out, and goes on, the replay takes
+// a std::bad_alloc or a refusal at the command that raised it and carries on
+// with the next command.
 //
 // Every replay must end with no sanitizer finding, every counted object
 // freed and the images' guard bands intact, and along the way:
@@ -21,16 +22,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
-#include "allocation/counted_new.h"
+#include "allocation/out_of_memory.h"
 #include "core/raster_renderer.h"
 #include "facade.h"
 #include "scene/demo_scene.h"
@@ -41,19 +40,17 @@ extern "C" QK_Renderer_Data* QN_Renderer(const QK_Renderer_Data* const* creation
 
 namespace {
 
+using alloc_test::Out_Of_Memory;
+
 struct Input {
     std::string name;  // the test's name
     std::string file;
-    std::string text;
-    int64_t stride;  // 1: fail at every allocation; more: at every stride-th
-};
+    std::string text;     // the scene itself when it is no file (the demo)
+    int64_t stride;       // 1: fail at every allocation; 0: at every one while that stays short
+    bool may_be_refused;  // a corpus seed the replayer refuses is skipped
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+    scene::Scene load() const { return text.empty() ? scene::load_scene(file) : scene::parse_scene(text, file, ""); }
+};
 
 std::string test_name(const std::string& prefix, const std::string& stem) {
     std::string name = prefix;
@@ -61,44 +58,56 @@ std::string test_name(const std::string& prefix, const std::string& stem) {
     return name;
 }
 
-std::vector<std::filesystem::path> files_in(const std::string& directory, const std::string& extension) {
+// The regular files of a directory that keep() picks, in name order.
+template <class Keep>
+std::vector<std::filesystem::path> files_in(const std::string& directory, Keep keep) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(directory))
-        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
-            files.push_back(entry.path());
+        if (entry.is_regular_file() && keep(entry.path())) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
 
 std::vector<Input> golden_inputs() {
     std::vector<Input> inputs;
-    for (const auto& path : files_in(QDV_SCENES_DIR, ".scene"))
-        inputs.push_back({test_name("golden_", path.stem().string()), path.string(), read_file(path), 1});
-    inputs.push_back({"golden_demo", "<demo>", scene::demo_scene_text(), 1});
+    for (const auto& path : files_in(QDV_SCENES_DIR, [](const auto& p) { return p.extension() == ".scene"; }))
+        inputs.push_back({test_name("golden_", path.stem().string()), path.string(), "", 1, false});
+    inputs.push_back({"golden_demo", "<demo>", scene::demo_scene_text(), 1, false});
     return inputs;
 }
 
-// The corpus grows with the scene fuzzer: a bounded sample of it, each
-// scene failed at every allocation while that stays short, at a stride
+// The corpus grows with the scene fuzzer. The sample is its hand-made seeds
+// and those of the grown seeds that draw whose names start with "0": the
+// names end in a hash of the text, so that is a fixed sixteenth of them, and
+// a seed added or removed never changes which of the others are picked (the
+// grown seeds the replayer refuses draw nothing to run out of memory in).
+// Each is failed at every allocation while that stays short, at a stride
 // beyond.
-constexpr std::size_t kCorpusSample = 12;
+constexpr std::size_t kGrownSample = 12;
 constexpr int64_t kCorpusFailures = 1500;
 
 std::vector<Input> corpus_inputs() {
+    const std::string grown = "grown-", grown_drawing = "grown-draws-0";
     std::vector<Input> inputs;
-    std::vector<std::filesystem::path> files = files_in(QDV_SCENE_CORPUS_DIR, "");
-    const std::size_t step = std::max<std::size_t>(1, files.size() / kCorpusSample);
-    for (std::size_t i = 0; i < files.size() && inputs.size() < kCorpusSample; i += step)
-        inputs.push_back({test_name("corpus_", files[i].filename().string()), files[i].string(), read_file(files[i]), 0});
+    std::size_t grown_picked = 0;
+    for (const auto& path : files_in(QDV_SCENE_CORPUS_DIR, [](const auto&) { return true; })) {
+        const std::string name = path.filename().string();
+        if (name.starts_with(grown)) {
+            if (!name.starts_with(grown_drawing) || grown_picked == kGrownSample) continue;
+            ++grown_picked;
+        }
+        inputs.push_back({test_name("corpus_", name), path.string(), "", 0, true});
+    }
     return inputs;
 }
 
 // --- what the replay sees of the renderer's creation -------------------------------------------
 
 struct Creation {
+    const Out_Of_Memory* memory;
     bool called = false;
     bool threw = false;
-    int64_t allocations_after = 0;
+    bool failed_inside = false;  // the first failing allocation was asked for inside
     bool null = false;
     int64_t objects_left = 0;  // counted objects a null creation left behind
 };
@@ -115,7 +124,7 @@ QK_Renderer_Data* observed_renderer(const QK_Renderer_Data* const* creation) {
         c.threw = true;
         throw;
     }
-    c.allocations_after = qk::counted_allocations();
+    c.failed_inside = c.memory->reached();
     c.null = renderer == nullptr;
     if (c.null) c.objects_left = qk::live_counted_objects() - live;
     return renderer;
@@ -126,6 +135,7 @@ QK_Renderer_Data* observed_renderer(const QK_Renderer_Data* const* creation) {
 struct Replay_Result {
     int64_t allocations = 0;
     std::vector<std::string> faults;
+    std::string refused;  // the first command the replayer refused before any allocation failed
 };
 
 int action_record(const scene::Command& c) {
@@ -158,39 +168,30 @@ uint64_t image_checksum(const Shared_Image_Record* image) {
 
 class Replay {
 public:
-    Replay(const scene::Scene& scene, int64_t fail_from) : scene_(scene), fail_from_(fail_from) {}
+    Replay(const scene::Scene& scene, Out_Of_Memory& memory) : scene_(scene), memory_(memory) {}
 
     Replay_Result run() {
         qk::clear_call_log();
         const int64_t live_before = qk::live_counted_objects();
-        const int64_t start = qk::counted_allocations();
-        failing_at_ = fail_from_ > 0 ? start + fail_from_ : 0;
-        Creation creation;
+        Creation creation{&memory_};
         g_creation = &creation;
-        qk::fail_allocations_from(fail_from_);
         {
             std::unique_ptr<scene::Replayer> replayer;
-            {
-                alloc_test::Counting_Window window;
+            memory_.step([&] {
                 try {
                     replayer = std::make_unique<scene::Replayer>(&observed_renderer);
-                } catch (const std::bad_alloc&) {
                 } catch (const std::runtime_error&) {  // no renderer
                 }
-            }
+            });
             check_creation(creation);
-            if (failure_reached()) failed_in_ = "the window's creation";
+            if (memory_.reached()) failed_in_ = "the window's creation";
             if (replayer) {
                 for (const scene::Command& c : scene_.commands) run(*replayer, c);
-                alloc_test::Counting_Window window;
-                try {
-                    replayer->finish();
-                } catch (const std::bad_alloc&) {
-                }
+                memory_.step([&] { replayer->finish(); });
             }
-            if (failure_reached() && failed_in_.empty()) failed_in_ = "finish";
-            result_.allocations = qk::counted_allocations() - start;
-            qk::fail_allocations_from(0);
+            if (memory_.reached() && failed_in_.empty()) failed_in_ = "finish";
+            memory_.stop();
+            result_.allocations = memory_.allocations();
         }
         g_creation = nullptr;
         qk::clear_call_log();
@@ -202,8 +203,6 @@ public:
     }
 
 private:
-    bool failure_reached() const { return failing_at_ > 0 && qk::counted_allocations() >= failing_at_; }
-
     void fault(const std::string& what) { result_.faults.push_back(what); }
     void fault_at(const scene::Command& c, const std::string& what) {
         fault(scene::format_location(c.where) + " (" + c.name + "): " + what);
@@ -212,9 +211,8 @@ private:
     void check_creation(const Creation& c) {
         if (!c.called) return;
         if (c.threw) fault("QN_Renderer let an exception out");
-        const bool failed_inside = failing_at_ > 0 && failing_at_ <= c.allocations_after;
-        if (failed_inside && !c.null) fault("an allocation failed in QN_Renderer, which still gave a renderer");
-        if (!failed_inside && c.null) fault("QN_Renderer gave no renderer, though no allocation failed");
+        if (c.failed_inside && !c.null) fault("an allocation failed in QN_Renderer, which still gave a renderer");
+        if (!c.failed_inside && c.null) fault("QN_Renderer gave no renderer, though no allocation failed");
         if (c.null && c.objects_left != 0)
             fault("QN_Renderer gave no renderer but left " + std::to_string(c.objects_left) + " counted objects");
     }
@@ -232,22 +230,18 @@ private:
         const std::size_t logged = qk::call_log().size();
         const uint64_t depth = had_color ? 0 : image_checksum(r.Depth_Buffer.get());
 
-        bool threw = false;
-        {
-            alloc_test::Counting_Window window;
+        const bool ran = memory_.step([&] {
             try {
                 replayer.run(c);
-            } catch (const std::bad_alloc&) {
-                threw = true;
             } catch (const scene::Scene_Error& e) {
                 // The replayer's words for a host that could not make what
-                // the scene asked for.
-                threw = true;
-                if (!failure_reached()) fault_at(c, std::string("no allocation failed, yet: ") + e.what());
+                // the scene asked for; out of memory, an answer like any.
+                if (!memory_.reached() && result_.refused.empty())
+                    result_.refused = scene::format_location(c.where) + " (" + c.name + "): " + e.what();
             }
-        }
-        if (threw && !failure_reached()) fault_at(c, "left by an exception though no allocation failed");
-        if (failure_reached() && failed_in_.empty()) failed_in_ = scene::format_location(c.where) + " (" + c.name + ")";
+        });
+        if (!ran && !memory_.reached()) fault_at(c, "left by std::bad_alloc though no allocation failed");
+        if (memory_.reached() && failed_in_.empty()) failed_in_ = scene::format_location(c.where) + " (" + c.name + ")";
 
         if (establishing) {
             const bool establish_returned = replayer.establish_count() > establish_count;
@@ -283,8 +277,7 @@ private:
     }
 
     const scene::Scene& scene_;
-    int64_t fail_from_;
-    int64_t failing_at_ = 0;
+    Out_Of_Memory& memory_;
     std::string failed_in_;
     Replay_Result result_;
 };
@@ -303,29 +296,52 @@ TEST_P(AllocationFailure, EveryAllocationFailingInTurnIsSurvived) {
     const Input& input = GetParam();
     scene::Scene parsed;
     try {
-        parsed = scene::parse_scene(input.text, input.file, scene::directory_of(input.file));
+        parsed = input.load();
     } catch (const scene::Scene_Error& e) {
         GTEST_SKIP() << "does not parse: " << e.what();
     }
-    const Replay_Result clean = Replay(parsed, 0).run();
-    ASSERT_TRUE(clean.faults.empty()) << "without failures:" << joined(clean.faults);
-    const int64_t k = clean.allocations;
-    ASSERT_GT(k, 0);
-    const int64_t stride = input.stride > 0 ? input.stride : std::max<int64_t>(1, k / kCorpusFailures);
-    std::cout << input.file << ": " << k << " counted allocations, failing at every "
-              << (stride == 1 ? std::string("one") : std::to_string(stride) + "th") << std::endl;
-    RecordProperty("allocations", std::to_string(k));
-    // QDV_FAIL_FROM=n replays only the one failing from n (to look at it in a debugger).
-    int64_t first = 1, last = k;
-    if (const char* only = std::getenv("QDV_FAIL_FROM")) first = last = std::atoll(only);
-    int failed_replays = 0;
-    for (int64_t n = first; n <= last; n += stride) {
-        const Replay_Result r = Replay(parsed, n).run();
-        if (!r.faults.empty()) {
-            ADD_FAILURE() << "failing from allocation " << n << " of " << k << ":" << joined(r.faults);
-            if (++failed_replays == 5) break;
-        }
+    // What a process makes once, on first use (the host's registries, the
+    // runtime's tables), is made by a first replay: the counted one that
+    // follows makes only what every replay makes.
+    {
+        Out_Of_Memory nothing_failing(0, true);
+        Replay(parsed, nothing_failing).run();
     }
+    Replay_Result clean;
+    int failed_replays = 0;
+    const int64_t k = alloc_test::fail_each_allocation_in_turn(
+        [&](Out_Of_Memory& memory) {
+            const Replay_Result r = Replay(parsed, memory).run();
+            if (memory.fail_from() == 0) {
+                clean = r;
+                return r.faults.empty() && r.refused.empty() && r.allocations > 0;
+            }
+            std::vector<std::string> faults = r.faults;
+            // The replay is the counted one up to the failure, so it gets there.
+            if (!memory.reached()) faults.push_back("the failing allocation was never asked for " + std::to_string(r.allocations));
+            if (!r.refused.empty()) faults.push_back("refused before any allocation failed: " + r.refused);
+            if (!faults.empty()) {
+                ADD_FAILURE() << "failing from allocation " << memory.fail_from() << " of " << clean.allocations << ":"
+                              << joined(faults);
+                if (++failed_replays == 5) return false;
+            }
+            return true;
+        },
+        [&](int64_t k) {
+            const int64_t stride = input.stride > 0 ? input.stride : std::max<int64_t>(1, k / kCorpusFailures);
+            std::cout << input.file << ": " << k << " counted allocations, failing at every "
+                      << (stride == 1 ? std::string("one") : std::to_string(stride) + "th") << std::endl;
+            RecordProperty("allocations", std::to_string(k));
+            // QDV_FAIL_FROM=n replays only the one failing from n (to look at it in a debugger).
+            if (const char* only = std::getenv("QDV_FAIL_FROM")) return alloc_test::In_Turn{std::atoll(only), std::atoll(only), 1};
+            return alloc_test::In_Turn{1, k, stride};
+        });
+    if (!clean.refused.empty()) {
+        if (input.may_be_refused) GTEST_SKIP() << "the replayer refuses it: " << clean.refused;
+        ADD_FAILURE() << "refused without failures: " << clean.refused;
+    }
+    EXPECT_TRUE(clean.faults.empty()) << "without failures:" << joined(clean.faults);
+    EXPECT_GT(k, 0);
 }
 
 std::string name_of(const ::testing::TestParamInfo<Input>& info) { return info.param.name; }

@@ -5,6 +5,10 @@
 // themselves.
 #include "counted_new.h"
 
+#if !defined(QDV_COUNTED_NEW)
+#error "a program built with this replacement defines QDV_COUNTED_NEW, so that its windows count"
+#endif
+
 #include <cstdlib>
 #include <new>
 
@@ -30,7 +34,6 @@ void* counted_or_throw(std::size_t size) {
 namespace alloc_test {
 Counting_Window::Counting_Window() { ++t_open_windows; }
 Counting_Window::~Counting_Window() { --t_open_windows; }
-bool counting_runtime_allocations() { return t_open_windows > 0; }
 }  // namespace alloc_test
 
 void* operator new(std::size_t size) { return counted_or_throw(size); }

@@ -10,10 +10,14 @@
 //
 // The driver module and the host library resolve operator new to the
 // program's definition on Linux; a Windows DLL with a static runtime keeps
-// its own, so the replacement is built on Linux only.
+// its own, so the replacement is built on Linux only. A program built with it
+// defines QDV_COUNTED_NEW; in one without, a window counts nothing.
 #pragma once
 
 namespace alloc_test {
+
+#if defined(QDV_COUNTED_NEW)
+inline constexpr bool kRuntimeCounted = true;
 
 class Counting_Window {
 public:
@@ -22,8 +26,15 @@ public:
     Counting_Window(const Counting_Window&) = delete;
     Counting_Window& operator=(const Counting_Window&) = delete;
 };
+#else
+inline constexpr bool kRuntimeCounted = false;
 
-// True while a Counting_Window is open on this thread.
-bool counting_runtime_allocations();
+class Counting_Window {
+public:
+    Counting_Window() {}
+    Counting_Window(const Counting_Window&) = delete;
+    Counting_Window& operator=(const Counting_Window&) = delete;
+};
+#endif
 
 }  // namespace alloc_test

@@ -4,7 +4,7 @@
 // the double-precision actions and the complex-clip masks.
 //
 // The host counts its own allocations; the runtime's operator new is
-// counted only where this program replaces it (Linux), inside a window.
+// counted only where the program replaces it (Linux), inside a step.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,52 +13,21 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "allocation/out_of_memory.h"
 #include "support/driver_fixture.h"
 #include "triangles/strip_edges.h"
 
-#if defined(QDV_COUNTED_NEW)
-#include "allocation/counted_new.h"
-using Runtime_Window = alloc_test::Counting_Window;
-constexpr bool kRuntimeCounted = true;
-#else
-struct Runtime_Window {
-    Runtime_Window() {}  // counts nothing: the runtime's operator new is not replaced here
-};
-constexpr bool kRuntimeCounted = false;
-#endif
-
 namespace {
 
+using alloc_test::allocations_of;
+using alloc_test::kRuntimeCounted;
+using alloc_test::Out_Of_Memory;
+using alloc_test::runs_out_failing_from;
+
 constexpr QK_RGB32 kRed = {0, 0, 255, 255};
-
-// The counted allocations fn makes with nothing failing.
-int64_t allocations_of(const std::function<void()>& fn) {
-    const int64_t before = qk::counted_allocations();
-    {
-        Runtime_Window window;
-        fn();
-    }
-    return qk::counted_allocations() - before;
-}
-
-// Calls fn with its n-th counted allocation and every later one failing;
-// true when std::bad_alloc came out of it.
-bool bad_alloc_failing_from(int64_t n, const std::function<void()>& fn) {
-    bool threw = false;
-    qk::fail_allocations_from(n);
-    {
-        Runtime_Window window;
-        try {
-            fn();
-        } catch (const std::bad_alloc&) {
-            threw = true;
-        }
-    }
-    qk::fail_allocations_from(0);
-    return threw;
-}
 
 struct Buffers {
     std::vector<uint8_t> color, depth;
@@ -96,25 +65,34 @@ std::vector<QK_Point> zig_zag_float(int count) {
 
 TEST(AllocationFailure, EveryAllocationOfTheCreationFailingGivesNoRendererAndLeavesNothing) {
     const QK_Renderer_Data* creation = nullptr;
-    QK_Renderer_Data* made_one = nullptr;
-    // Counted on the second creation: the host's first one also sets up its
-    // process-wide bookkeeping.
-    int64_t made = 0;
-    for (int i = 0; i < 2; ++i) {
-        made = allocations_of([&] { made_one = QN_Renderer(&creation); });
-        ASSERT_NE(made_one, nullptr);
-        delete made_one;
-    }
-    ASSERT_GT(made, 36);  // the renderer and two tables of 18 options with their values at least
+    // Counted from the second creation on: the host's first one also sets up
+    // its process-wide bookkeeping.
+    delete QN_Renderer(&creation);
     const int64_t live = qk::live_counted_objects();
-    for (int64_t n = 1; n <= made; ++n) {
-        SCOPED_TRACE(n);
-        QK_Renderer_Data* renderer = reinterpret_cast<QK_Renderer_Data*>(1);
-        EXPECT_FALSE(bad_alloc_failing_from(n, [&] { renderer = QN_Renderer(&creation); }));
-        EXPECT_EQ(renderer, nullptr);
-        if (renderer) delete renderer;
+    int64_t objects = 0;  // the counted objects a renderer holds
+    const int64_t made = alloc_test::fail_each_allocation_in_turn([&](Out_Of_Memory& memory) {
+        SCOPED_TRACE(memory.fail_from());
+        QK_Renderer_Data* renderer = nullptr;
+        bool returned = false;  // QN_Renderer let no exception out
+        memory.step([&] {
+            renderer = QN_Renderer(&creation);
+            returned = true;
+        });
+        memory.stop();
+        EXPECT_TRUE(returned);
+        if (memory.fail_from() == 0) {
+            EXPECT_NE(renderer, nullptr);
+            objects = qk::live_counted_objects() - live;
+        } else {
+            EXPECT_EQ(renderer, nullptr);
+        }
+        delete renderer;
         EXPECT_EQ(qk::live_counted_objects(), live);
-    }
+        return true;
+    });
+    // Every object the renderer holds was one of the allocations failed in turn.
+    EXPECT_GT(objects, 0);
+    EXPECT_GE(made, objects);
 }
 
 TEST(AllocationFailure, TheHostGivesBackWhatItMadeAtEveryFailure) {
@@ -151,13 +129,14 @@ TEST(AllocationFailure, TheHostGivesBackWhatItMadeAtEveryFailure) {
         SCOPED_TRACE(c.name);
         c.run();  // once first: the host's registries are made on first use
         const int64_t live = qk::live_counted_objects();
-        const int64_t made = allocations_of(c.run);
-        ASSERT_GT(made, 0);
-        for (int64_t n = 1; n <= made; ++n) {
-            SCOPED_TRACE(n);
-            bad_alloc_failing_from(n, c.run);
+        const int64_t made = alloc_test::fail_each_allocation_in_turn([&](Out_Of_Memory& memory) {
+            SCOPED_TRACE(memory.fail_from());
+            memory.step(c.run);
+            memory.stop();
             EXPECT_EQ(qk::live_counted_objects(), live);
-        }
+            return true;
+        });
+        EXPECT_GT(made, 0);
     }
 }
 
@@ -165,19 +144,32 @@ TEST(AllocationFailure, TheHostGivesBackWhatItMadeAtEveryFailure) {
 [[noreturn]] void destroy_a_contour_set_out_of_memory() {
     const QK_Point triangle[3] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}};
     auto* set = new QK_Contour_Set(3, triangle, false);
-    qk::fail_allocations_from(1);
     {
-        Runtime_Window window;
-        delete set;
+        Out_Of_Memory memory(1);
+        memory.step([&] { delete set; });
     }
     std::exit(0);
 }
+
+// The death-test style for one test, and the one before it again after.
+class Death_Test_Style {
+public:
+    explicit Death_Test_Style(const char* style) : saved_(GTEST_FLAG_GET(death_test_style)) {
+        GTEST_FLAG_SET(death_test_style, style);
+    }
+    ~Death_Test_Style() { GTEST_FLAG_SET(death_test_style, saved_); }
+    Death_Test_Style(const Death_Test_Style&) = delete;
+    Death_Test_Style& operator=(const Death_Test_Style&) = delete;
+
+private:
+    std::string saved_;
+};
 
 TEST(AllocationFailureDeathTest, AFirstContourSetDestroyedOutOfMemoryDoesNotThrow) {
     // In a fresh process, where no contour set has been destroyed before:
     // its destructor is the first to reach the host's registry of shifted
     // clips, and must do so without an allocation.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Death_Test_Style fresh_process("threadsafe");
     EXPECT_EXIT(destroy_a_contour_set_out_of_memory(), ::testing::ExitedWithCode(0), "");
 }
 #endif
@@ -189,25 +181,24 @@ TEST(AllocationFailure, ScratchAboveTheInlineSizePropagatesBadAllocHavingDrawnNo
     struct Case {
         const char* name;
         std::function<void(Driver_Window&, const QK_Rendition*, int)> call;
-        int inline_count;    // the most points that take no heap
-        int64_t above;       // heap allocations one point more takes
+        int inline_count;  // the most points that take no heap
     };
     const Case cases[] = {
         {"DC strip: its point buffer",
          [&](Driver_Window& w, const QK_Rendition* r, int n) {
              qk_call_action<Polytriangle_2D_Action>(w.window.renderer(), A_DC_POLYTRIANGLE, r, n, floats.data());
          },
-         64, 1},
+         64},
         {"2D strip: its point buffer, then its 2DI entry's outcodes",
          [&](Driver_Window& w, const QK_Rendition* r, int n) {
              qk_call_action<Polytriangle_2D_Action>(w.window.renderer(), A_2D_POLYTRIANGLE, r, n, floats.data());
          },
-         64, 2},
+         64},
         {"2DI polyline: its outcodes and two terminators",
          [&](Driver_Window& w, const QK_Rendition* r, int n) {
              qk_call_action<Polyline_Action>(w.window.renderer(), A_2DI_POLYLINE, r, n, integers.data());
          },
-         64, 1},
+         64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,15 +209,16 @@ TEST(AllocationFailure, ScratchAboveTheInlineSizePropagatesBadAllocHavingDrawnNo
         qk::clear_call_log();
         EXPECT_EQ(allocations_of([&] { c.call(w, &rendition, c.inline_count); }), 0);
         EXPECT_GT(red_pixels(w), 0);
-        EXPECT_EQ(allocations_of([&] { c.call(w, &rendition, c.inline_count + 1); }), c.above);
-
-        for (int64_t n = 1; n <= c.above; ++n) {
+        // Whichever of its allocations one point more makes fails, none is drawn.
+        const int64_t above = allocations_of([&] { c.call(w, &rendition, c.inline_count + 1); });
+        EXPECT_GT(above, 0);
+        for (int64_t n = 1; n <= above; ++n) {
             SCOPED_TRACE(n);
             Driver_Window fresh(16, 12);
             fresh.establish(1, 16);
             const Buffers before = buffers_of(fresh.renderer());
             const int64_t live = qk::live_counted_objects();
-            EXPECT_TRUE(bad_alloc_failing_from(n, [&] { c.call(fresh, &rendition, c.inline_count + 1); }));
+            EXPECT_TRUE(runs_out_failing_from(n, [&] { c.call(fresh, &rendition, c.inline_count + 1); }));
             EXPECT_TRUE(buffers_of(fresh.renderer()) == before);
             EXPECT_TRUE(qk::call_log().empty());
             EXPECT_EQ(qk::live_counted_objects(), live);
@@ -279,7 +271,7 @@ TEST(AllocationFailure, DoublePrecisionActionsReleaseTheirCopyAndRestoreTheOrigi
         const int64_t live = qk::live_counted_objects();
         for (int64_t n = 1; n <= c.failures; ++n) {
             SCOPED_TRACE(n);
-            EXPECT_TRUE(bad_alloc_failing_from(n, call));
+            EXPECT_TRUE(runs_out_failing_from(n, call));
             EXPECT_TRUE(buffers_of(w.renderer()) == blank);
             EXPECT_TRUE(qk::call_log().empty());
             EXPECT_EQ(w.renderer().window_origin_x, 5);
@@ -307,7 +299,7 @@ TEST(AllocationFailure, StripEdgesRestoreTheDepthOffsetOverrideWhenTheirPolyline
     const int64_t live = qk::live_counted_objects();
     for (int64_t n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_TRUE(bad_alloc_failing_from(n, [&] {
+        EXPECT_TRUE(runs_out_failing_from(n, [&] {
             draw_2di_polytriangle_edges_rgb32_z(w.window.renderer(), &rendition, 71, p.data());
         }));
         EXPECT_EQ(w.renderer().Depth_Offset_Override, -3);
@@ -317,34 +309,47 @@ TEST(AllocationFailure, StripEdgesRestoreTheDepthOffsetOverrideWhenTheirPolyline
 }
 
 TEST(AllocationFailure, AFailedEstablishLeavesNoColorImageAndActionsThenDoNothing) {
+    // The allocation callback fails the image when it is asked for one of
+    // its format: the host runs out of memory from there on, or throws.
     struct Case {
         const char* name;
-        int64_t fail_from;  // 0: the image allocation throws
+        int32_t format;
+        bool throws;
     };
-    // After a resize: the color image's record (1), the "Color Buffer"
-    // value that publishes it (2), the depth image's record (3).
-    const Case cases[] = {{"the color image", 1}, {"the depth image", 3}, {"an allocation that throws", 0}};
+    const Case cases[] = {{"the color image", QK_IMAGE_RGB32, false},
+                          {"the depth image", QK_IMAGE_DEPTH16, false},
+                          {"an allocation that throws", QK_IMAGE_RGB32, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Driver_Window w(16, 12);
         w.establish(1, 16);
         ASSERT_TRUE(w.renderer().Color_Buffer);
         w.window.set_window_size(20, 14);
-        if (c.fail_from == 0)
-            w.window.set_allocation_hook([](int32_t, int32_t, int32_t, QK_Shared_Image*) { throw std::bad_alloc(); });
-        bool threw = false;
-        qk::fail_allocations_from(c.fail_from);
-        try {
-            w.window.establish();
-        } catch (const std::bad_alloc&) {
-            threw = true;
+        bool asked = false, threw = false;
+        {
+            Out_Of_Memory memory(0);
+            w.window.set_allocation_hook([&](int32_t width, int32_t height, int32_t format, QK_Shared_Image* target) {
+                if (format == c.format) {
+                    asked = true;
+                    if (c.throws) throw std::bad_alloc();
+                    memory.fail_from_next();
+                }
+                target->assign(Shared_Image_Record::create(width, height, format));
+            });
+            try {
+                w.window.establish();
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            memory.stop();
+            w.window.set_allocation_hook({});
+            EXPECT_EQ(memory.reached(), !c.throws);
         }
-        qk::fail_allocations_from(0);
-        EXPECT_EQ(threw, c.fail_from == 0);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(threw, c.throws);
         EXPECT_FALSE(w.renderer().Color_Buffer);
 
         // Every installed action returns at once.
-        w.window.set_allocation_hook({});
         QK_Rendition rendition = qk::make_rendition({0, 19, 0, 13});
         const std::vector<QK_DCI_Point> p = zig_zag(5);
         const std::vector<QK_RGB32> colors(5, kRed);
@@ -380,9 +385,10 @@ TEST(AllocationFailure, AMaskThatCannotBeMadeReusesTheOldestOrLetsTheStripDrawUn
         QK_Rendition rendition = qk::make_rendition({0, 15, 0, 11});
         qk::color_state(rendition).color = kRed;
         qk::clip_state(rendition).complex_clip = clip;
-        qk::fail_allocations_from(fail_from);
-        qk_call_action<Polytriangle_2DI_Action>(w.window.renderer(), A_DCI_POLYTRIANGLE, &rendition, 4, strip);
-        qk::fail_allocations_from(0);
+        {
+            Out_Of_Memory memory(fail_from);
+            qk_call_action<Polytriangle_2DI_Action>(w.window.renderer(), A_DCI_POLYTRIANGLE, &rendition, 4, strip);
+        }
         const int red = red_pixels(w);
         std::memset(w.renderer().Color_Buffer->block, 0, w.renderer().Color_Buffer->block_bytes);
         return red;
