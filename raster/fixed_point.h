@@ -78,6 +78,10 @@ inline int32_t dda_step_for(int32_t d, int32_t n, int k) {
 inline int32_t fixed_16_16_start(int32_t v) { return wrap_add(wrap_shl(v, 16), 0x8000); }
 inline int32_t fixed_17_15_start(int32_t v) { return wrap_add(wrap_shl(v, 15), 0x4000); }
 
+// The stored depth of a 17.15 value: its integer part, truncated to the 16
+// bits of the depth buffer (bits 15..30, unsigned).
+inline uint16_t stored_depth(int32_t value) { return uint16_t(uint32_t(value) >> 15); }
+
 // --- seeds ------------------------------------------------------------------------
 
 inline void dda_seed_16_16(DDA_Step* out, int32_t a, int32_t b, int32_t n) {
