@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,8 +40,10 @@ std::unique_ptr<Backend> make_driver_backend(const std::string& module_path, std
 // OSMesa with the Gallium driver the environment selects; expected_renderer
 // must appear in its renderer string.
 std::unique_ptr<Backend> make_osmesa_backend(const std::string& expected_renderer, std::string& error);
-// memset of the bytes of a color and a depth buffer: the bound for the fill.
-std::unique_ptr<Backend> make_memset_backend();
+// memset of the bytes a workload's covered pixels write into a color and a
+// depth buffer: the bound beside the workloads that ask for one. covered(w)
+// is their count (what the driver's probe found).
+std::unique_ptr<Backend> make_memset_backend(std::function<int64_t(const Workload&)> covered);
 
 // Pixels of a 32-bit buffer that are not zero.
 int64_t count_nonzero(const uint32_t* pixels, std::size_t count);

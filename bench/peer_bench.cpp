@@ -348,7 +348,7 @@ void print_table(const std::vector<Workload>& workloads, const Column& driver, c
             row.push_back(d > 0 && t > 0 ? format_ratio(t / d) : "-");
         };
         for (const Column& p : peers) add_peer(p, true);
-        add_peer(bound, w.shape == peer::Shape::Fill);
+        add_peer(bound, w.memset_bound);
         const double s = single ? time_of(*single, w.key) : -1.0;
         row.push_back(d > 0 && s > 0 ? (d < s ? "yes" : "NO") : "-");
         rows.push_back(row);
@@ -403,7 +403,11 @@ int run_parent(const std::string& module_path, const std::vector<std::string>& p
     Column driver{"driver", "driver", "", "", {}};
     Column bound{"memset", "memset", "", "", {}};
     std::unique_ptr<Backend> driver_backend = peer::make_driver_backend(module_path, driver.error);
-    std::unique_ptr<Backend> memset_backend = peer::make_memset_backend();
+    // The bound writes the bytes of the pixels the driver's probe found covered.
+    std::unique_ptr<Backend> memset_backend = peer::make_memset_backend([&driver](const Workload& w) -> int64_t {
+        const auto it = driver.results.find(w.key);
+        return it == driver.results.end() || !it->second.probe.ok ? 0 : it->second.probe.covered;
+    });
     if (driver_backend) prepare_and_register(*driver_backend, driver, workloads);
     else std::fprintf(stderr, "peer_bench: driver: %s\n", driver.error.c_str());
     prepare_and_register(*memset_backend, bound, workloads);
@@ -428,7 +432,8 @@ int run_parent(const std::string& module_path, const std::vector<std::string>& p
                 peer::kWidth, peer::kHeight);
     std::printf("Time per picture (wall clock, lower is better); ratio = peer time / driver time (above 1: the driver is faster).\n");
     std::printf("driver Mpx/s: the pixels the primitives cover, each drawn alone (overlaps counted every time), per second;\n");
-    std::printf("8-bit / 32-bit: the 8-bit dithered picture's time over the same picture's in the 32-bit buffer.\n\n");
+    std::printf("8-bit / 32-bit: the 8-bit dithered picture's time over the same picture's in the 32-bit buffer;\n");
+    std::printf("memset: of the bytes the covered pixels write (color and depth), its ratio the driver's share of that bound.\n\n");
     print_table(workloads, driver, peers, bound);
     std::printf("\nRenderers:\n");
     std::printf("  driver: %s\n", driver.error.empty() ? (module_path).c_str() : driver.error.c_str());
@@ -511,20 +516,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(benchmark_argc, benchmark_argv.data())) return 2;
 
     std::vector<Workload> workloads = peer::make_workloads();
-    if (!workload_words.empty()) {
-        std::erase_if(workloads, [&](const Workload& w) {
-            for (const std::string& word : workload_words) {
-                if (!word.empty() && word.back() == '$') {
-                    const std::string end = word.substr(0, word.size() - 1);
-                    if (w.key.size() >= end.size() && w.key.compare(w.key.size() - end.size(), end.size(), end) == 0)
-                        return false;
-                } else if (w.key.find(word) != std::string::npos) {
-                    return false;
-                }
-            }
-            return true;
-        });
-    }
+    peer::keep_workloads(workloads, workload_words);
     int status;
     if (!peer_name.empty()) {
         status = run_child(peer_name, result_file, verbose, workloads);

@@ -221,6 +221,7 @@ Workload large_strips3() {
     w.shape = Shape::Strips3;
     w.shading = Shading::Gouraud;
     w.primitives = kLargeTriangles;
+    w.memset_bound = true;
     const std::array<QK_DCI_Point, 4> corners = {
         QK_DCI_Point{0, 0, 0}, QK_DCI_Point{kWidth - 1, 0, 0}, QK_DCI_Point{kWidth - 1, kHeight - 1, 0},
         QK_DCI_Point{0, kHeight - 1, 0}};
@@ -329,6 +330,7 @@ Workload fill() {
     w.title = "fill clip rectangle + depth clear";
     w.shape = Shape::Fill;
     w.shading = Shading::None;
+    w.memset_bound = true;
     return w;
 }
 
@@ -349,6 +351,22 @@ std::vector<Workload> make_workloads() {
     all.push_back(small_polylines());
     all.push_back(fill());
     return all;
+}
+
+void keep_workloads(std::vector<Workload>& workloads, const std::vector<std::string>& words) {
+    if (words.empty()) return;
+    std::erase_if(workloads, [&](const Workload& w) {
+        for (const std::string& word : words) {
+            if (!word.empty() && word.back() == '$') {
+                const std::string end = word.substr(0, word.size() - 1);
+                if (w.key.size() >= end.size() && w.key.compare(w.key.size() - end.size(), end.size(), end) == 0)
+                    return false;
+            } else if (w.key.find(word) != std::string::npos) {
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 }  // namespace peer

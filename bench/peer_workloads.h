@@ -60,9 +60,15 @@ struct Workload {
     // Mapped8: the key of the same picture in the 32-bit buffer, which no
     // peer can draw dithered; the table sets the two beside each other.
     std::string sibling;
+    // memset of the bytes its covered pixels write is shown as its bound.
+    bool memset_bound = false;
 };
 
 // Deterministic: the same seed gives the same pictures in every process.
 std::vector<Workload> make_workloads();
+
+// Keeps the workloads whose key holds one of the words, or ends in it when
+// the word ends in '$'; no words keep them all.
+void keep_workloads(std::vector<Workload>& workloads, const std::vector<std::string>& words);
 
 }  // namespace peer
