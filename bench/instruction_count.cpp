@@ -10,7 +10,8 @@
 //
 //   instruction_count --meta=PATH [--workloads=WORD,...] [--module=PATH]
 // writes one line per workload to PATH: key, title, primitives, covered
-// pixels and, for a workload that did not draw, why.
+// pixels, why it did not draw (empty when it did) and the hash of the
+// buffers after the counted picture (for comparing two builds' pictures).
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     std::ofstream meta(meta_path);
     for (const peer::Workload& w : workloads) {
         const peer::Probe probe = driver->prepare(w);
+        uint64_t hash = 0;
         if (probe.ok) {
             driver->begin(w);
             driver->draw(w);  // the steady state the timed loop draws in
@@ -91,9 +93,11 @@ int main(int argc, char** argv) {
             driver->draw(w);
             CALLGRIND_TOGGLE_COLLECT;
             CALLGRIND_DUMP_STATS_AT(w.key.c_str());
+            hash = driver->picture_hash(w);
         }
         meta << w.key << '\t' << clean(w.title) << '\t' << w.primitives << '\t' << probe.covered << '\t'
-             << (probe.ok ? "" : clean(probe.note.empty() ? "n/a" : probe.note)) << '\n';
+             << (probe.ok ? "" : clean(probe.note.empty() ? "n/a" : probe.note)) << '\t' << std::hex << hash
+             << std::dec << '\n';
     }
     return 0;
 }

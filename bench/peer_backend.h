@@ -33,6 +33,9 @@ public:
     virtual void begin(const Workload& w) = 0;
     // One complete picture: when it returns the pixels are in memory.
     virtual void draw(const Workload& w) = 0;
+    // A hash of the color and depth buffers the workload draws into, as they
+    // stand: pictures of two builds compare by it. 0 where not offered.
+    virtual uint64_t picture_hash(const Workload&) const { return 0; }
 };
 
 // The driver module at module_path, through the substitute host.

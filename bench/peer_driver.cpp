@@ -142,6 +142,20 @@ public:
         with_call(w, r, rendition, [&](auto&& call) { for_each_call(w, call); });
     }
 
+    uint64_t picture_hash(const Workload& w) const override {
+        const Target& target = target_of(w);
+        uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a
+        auto add = [&h](const QK_Shared_Image& image, std::size_t row_bytes) {
+            for (int32_t row = 0; row < image->height; ++row) {
+                const uint8_t* p = image->rows_in_memory_order[row];
+                for (std::size_t i = 0; i < row_bytes; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+            }
+        };
+        add(target.color, std::size_t(target.color->width) * target.bytes_per_pixel);
+        add(target.depth, std::size_t(target.depth->width) * 2);
+        return h;
+    }
+
 private:
     Target& target_of(const Workload& w) { return w.buffer == Buffer::Mapped8 ? mapped8_ : rgb32_; }
     const Target& target_of(const Workload& w) const { return w.buffer == Buffer::Mapped8 ? mapped8_ : rgb32_; }
