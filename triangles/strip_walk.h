@@ -519,20 +519,26 @@ enum class Near_Pairs { First_With_Others, Consecutive };
 // The gouraud kinds: a triangle whose colors are nearly equal goes, as a
 // three-point strip in its first color, to the colorized routine `flat`;
 // every other is interpolated.
+// A call that knows what the colorized routine would find (its chain's
+// outcome and its per-call set-up are this call's) draws a near-flat
+// triangle straight into its own frame instead (direct).
 template <class Frame, class Cfg, class Rule, class Near, Near_Pairs Pairs>
 struct Gouraud_Triangles {
     static constexpr bool per_vertex_colors = true;
+    using Direct = void (*)(const Frame& frame, const QK_DCI_Point* p, const QK_RGB32* c, int32_t depth_offset);
     const Frame& frame;
     Rule rule;
     Colorized_2DI_Action flat;
     int32_t depth_offset;
+    Direct direct = nullptr;
 
     void operator()(const QK_DCI_Point* p, const QK_RGB32* c) const {
         const bool near_flat = Pairs == Near_Pairs::First_With_Others
                                    ? Near::near(c[0], c[1]) && Near::near(c[0], c[2])
                                    : Near::near(c[0], c[1]) && Near::near(c[1], c[2]);
         if (near_flat) {
-            flat(frame.owner, frame.rendition, 3, p, c, true);
+            if (direct) direct(frame, p, c, depth_offset);
+            else flat(frame.owner, frame.rendition, 3, p, c, true);
             return;
         }
         constexpr bool depth = Cfg::depth::enabled;

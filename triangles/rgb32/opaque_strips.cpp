@@ -10,25 +10,15 @@ using namespace strip_walk::rgb32;
 
 namespace {
 
-// The workers behind the colorized entries' chains. A flat or gouraud entry
-// of the same call hands them what the chain would: its points already
-// found inside, its buffers, rendition and renderer already tested, so that
-// the chain's outcome is known and is not worked out again for every
-// near-flat triangle.
+// The worker behind the colorized entry's chain. The gouraud entries know
+// that chain's outcome for their near-flat triangles too, and draw those
+// straight into their own frame as this worker (or its depth twin, which
+// follows the renderer's depth test mode and write flag) would
+// (store_near_flat), rather than work it out again for every one.
 void colorized_rgb32_worker(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                             const QK_RGB32* colors, bool single) {
     draw_colorized_strip<No_Depth, Unmasked_Target<false>>(owner, rendition, count, points, colors, single,
                                                            Store_Choice{});
-}
-
-// The one opaque path that follows the renderer's depth test mode and write
-// flag.
-void colorized_rgb32_z_worker(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                              const QK_RGB32* colors, bool single) {
-    with_depth_options(renderer_of(owner), [&]<class Depth>() {
-        draw_colorized_strip<Depth, Unmasked_Target<true>>(owner, rendition, count, points, colors, single,
-                                                           Store_Choice{});
-    });
 }
 
 // The colorized depth entry's chain after its first two tests, which a flat
@@ -211,8 +201,8 @@ void draw_dci_gouraud_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendit
     const bool settled = no_mask_requested(renderer, rendition) && !merge_control_in_force(renderer, rendition);
     draw_gouraud_strip<Gouraud_Shade, No_Depth, Unmasked_Target<false>, Store_Interpolated, Near_RGB,
                        Near_Pairs::First_With_Others>(
-        owner, rendition, count, points, colors,
-        settled ? colorized_rgb32_worker : draw_dci_colorized_polytriangle_rgb32);
+        owner, rendition, count, points, colors, draw_dci_colorized_polytriangle_rgb32,
+        settled ? Near_Flat_Route::Store : Near_Flat_Route::Through_Action);
 }
 
 void draw_dc_gouraud_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -253,6 +243,6 @@ void draw_dci_gouraud_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rend
     const bool settled = no_mask_requested(renderer, rendition);
     draw_gouraud_strip<Gouraud_Shade, Depth_Less_Equal_Write, Unmasked_Target<true>, Store_Interpolated, Near_RGB,
                        Near_Pairs::Consecutive>(
-        owner, rendition, count, points, colors,
-        settled ? colorized_rgb32_z_worker : draw_dci_colorized_polytriangle_rgb32_z);
+        owner, rendition, count, points, colors, draw_dci_colorized_polytriangle_rgb32_z,
+        settled ? Near_Flat_Route::Store_With_Depth_Options : Near_Flat_Route::Through_Action);
 }

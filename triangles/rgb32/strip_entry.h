@@ -51,15 +51,46 @@ inline void draw_colorized_strip(QK_Owner owner, QK_Rendition_Arg rendition, int
     });
 }
 
+// A near-flat triangle as the unmasked opaque colorized worker of the same
+// depth draws it: one three-point strip in its first color.
+template <class Depth, class Pattern>
+void store_near_flat(const Strip_Frame& f, const QK_DCI_Point* p, const QK_RGB32* c, int32_t offset) {
+    using Cfg = Strip_Config<Flat_Shade, Depth, Unmasked_Target<Depth::enabled>, Pattern>;
+    Colorized_Triangles<Cfg, Store_Choice> triangle{f, Store_Choice{}, offset};
+    triangle(p, c);
+}
+
+// The same, following the renderer's depth test mode and write flag as the
+// colorized depth worker does.
+template <class Pattern>
+void store_near_flat_with_depth_options(const Strip_Frame& f, const QK_DCI_Point* p, const QK_RGB32* c,
+                                        int32_t offset) {
+    with_depth_options(f.renderer, [&]<class Depth>() { store_near_flat<Depth, Pattern>(f, p, c, offset); });
+}
+
+// Where the near-flat triangles of a gouraud call go: through the colorized
+// entry (or worker) passed in, or, when the call knows that worker would be
+// the unmasked opaque one, straight into the call's frame (the worker
+// without depth, or the one that follows the renderer's depth options).
+enum class Near_Flat_Route { Through_Action, Store, Store_With_Depth_Options };
+
 template <class Shade, class Depth, class Target, class Rule, class Near, Near_Pairs Pairs>
 inline void draw_gouraud_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
-                               const QK_RGB32* colors, Colorized_2DI_Action near_flat) {
+                               const QK_RGB32* colors, Colorized_2DI_Action near_flat,
+                               Near_Flat_Route route = Near_Flat_Route::Through_Action) {
     Strip_Frame frame = strip_frame(owner, rendition, Depth::enabled, Target::masked);
     const Face_Path path = face_path(rendition, frame.pattern);
     const int32_t offset = Depth::enabled ? face_depth_offset(rendition) : 0;
     with_face_path(path, [&]<class Pattern>() {
         using Cfg = Strip_Config<Shade, Depth, Target, Pattern>;
-        Gouraud_Triangles<Cfg, Rule, Near, Pairs> triangles{frame, Rule{frame.pattern.background}, near_flat, offset};
+        using Triangles = Gouraud_Triangles<Cfg, Rule, Near, Pairs>;
+        Triangles triangles{frame, Rule{frame.pattern.background}, near_flat, offset};
+        if constexpr (!Depth::enabled && !Target::masked) {
+            if (route == Near_Flat_Route::Store) triangles.direct = &store_near_flat<No_Depth, Pattern>;
+        } else if constexpr (Depth::enabled && !Target::masked) {
+            if (route == Near_Flat_Route::Store_With_Depth_Options)
+                triangles.direct = &store_near_flat_with_depth_options<Pattern>;
+        }
         walk_strip(triangles, count, points, colors, false);
     });
 }
