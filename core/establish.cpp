@@ -4,6 +4,7 @@
 #include "establish_table.h"
 #include "mask_cache.h"
 #include "raster_renderer.h"
+#include "raster/image_layout.h"
 
 namespace {
 
@@ -51,23 +52,6 @@ constexpr QK_Action kDepthRgb32[] = {
     A_2D_TEXTURED_POLYTRIANGLE, A_DC_TEXTURED_POLYTRIANGLE, A_2DI_TEXTURED_POLYTRIANGLE, A_DCI_TEXTURED_POLYTRIANGLE,
     A_DCI_RGB32_IMAGE};
 constexpr QK_Action kEveryConfiguration[] = {A_FILL_CLIP_RECTANGLE, A_READ_COLOR_IMAGE};
-
-// An image the driver can draw into: its rows follow each other at one pitch
-// that holds the width, and the two row tables agree.
-bool image_is_contiguous(const Shared_Image_Record* image, int32_t bytes_per_pixel) {
-    if (!image || image->width < 1 || image->height < 1) return false;
-    if (!image->rows_in_memory_order || !image->rows_by_buffer_row) return false;
-    const int64_t pitch = image->bytes_per_row;
-    if (pitch < int64_t(image->width) * bytes_per_pixel) return false;
-    uint8_t* const top = image->rows_in_memory_order[0];
-    if (!top) return false;
-    for (int32_t i = 0; i < image->height; ++i) {
-        uint8_t* const expected = top + pitch * i;
-        if (image->rows_in_memory_order[i] != expected) return false;
-        if (image->rows_by_buffer_row[image->height - 1 - i] != expected) return false;
-    }
-    return true;
-}
 
 int32_t bytes_per_pixel(int32_t format) {
     switch (format) {

@@ -237,9 +237,20 @@ private:
 
     // --- configuration ---------------------------------------------------------------
     void read_configuration() {
-        const bool large = (in_.u8() & 7) == 0;
-        config().width = large ? in_.between(1, 160) : in_.between(1, 40);
-        config().height = large ? in_.between(1, 120) : in_.between(1, 40);
+        const uint8_t size = in_.u8();
+        if ((size & 0x3F) == 0x38) {
+            // Now and then a window past the walks' reach (columns or rows
+            // beyond 32767, up to the host's largest image side); the other
+            // side thin, so that its buffers stay small.
+            const int32_t side = in_.between(32760, 65536), thin = in_.between(1, 6);
+            const bool wide = in_.below(2) == 0;
+            config().width = wide ? side : thin;
+            config().height = wide ? thin : side;
+        } else {
+            const bool large = (size & 7) == 0;
+            config().width = large ? in_.between(1, 160) : in_.between(1, 40);
+            config().height = large ? in_.between(1, 120) : in_.between(1, 40);
+        }
         read_options();
     }
     void read_options() {

@@ -34,9 +34,17 @@ SPECIAL_INT = {"min": 0, "max": 2, "2^30": 4, "-2^30": 5, "2^24": 7, "-2^24": 8}
 class Seed:
     def __init__(self, width, height, color_system=1, depth=0, blending=False, use_mask=False, tiling=False):
         self.b = bytearray()
-        self.u8(1)  # not a large window
-        self.below(40, width - 1)
-        self.below(40, height - 1)
+        if max(width, height) > 40:
+            # A window past the walks' reach: one side from 32760, the other thin.
+            assert min(width, height) <= 6 and max(width, height) >= 32760
+            self.u8(0x38)
+            self.below(65536 - 32760 + 1, max(width, height) - 32760)
+            self.below(6, min(width, height) - 1)
+            self.below(2, 0 if width > height else 1)
+        else:
+            self.u8(1)  # not a large window
+            self.below(40, width - 1)
+            self.below(40, height - 1)
         self.below(9, COLOR_SYSTEMS.index(color_system))
         self.below(8, DEPTHS.index(depth))
         self.u8((1 if blending else 0) | (8 if use_mask else 0) | (16 if tiling else 0))
@@ -485,10 +493,36 @@ def record_seeds():
     yield "every-configuration-in-turn", s
 
 
+def reach_seeds():
+    # Strips and a polyline across column or row 32768 of the widest and
+    # tallest windows the host makes: what the walks can address is drawn,
+    # the rest goes to the host.
+    for wide in (True, False):
+        for label, options in (("rgb32-z", {"depth": 16}), ("mapped8-z", {"color_system": 0, "depth": 16}),
+                               ("rgb32-blend", {"blending": True})):
+            s = Seed(65536, 4, tiling=True, **options) if wide else Seed(4, 65536, tiling=True, **options)
+            far = [(32764, 0), (32772, 0), (32764, 3), (32772, 3)]
+            near = [(32760, 0), (32767, 0), (32760, 3), (32767, 3)]
+            if not wide:
+                far = [(y, x) for x, y in far]
+                near = [(y, x) for x, y in near]
+            colors = [0xFF2040F0, 0xFFF04020, 0xFF20F040, 0xFF808080]
+            for points in (near, far):
+                s.strip("dci", points)
+                s.strip("2di", points)
+                s.strip("dc", points, integer=False)
+                s.strip("2d", points, integer=False)
+                s.strip("dci-col", points, colors[:2])
+                s.strip("2di-gou", points, colors)
+                s.strip("dci-gou", points, colors)
+                s.strip("dci-line", points)
+            yield "reach-%s-%s" % ("wide" if wide else "tall", label), s
+
+
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "actions")
     os.makedirs(out, exist_ok=True)
-    for name, seed in list(seeds()) + list(record_seeds()):
+    for name, seed in list(seeds()) + list(record_seeds()) + list(reach_seeds()):
         with open(os.path.join(out, name + ".bin"), "wb") as f:
             f.write(bytes(seed.b))
     return 0

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "core/mask_cache.h"
 #include "core/raster_renderer.h"
@@ -72,6 +73,24 @@ inline bool mask_rows_cover_color_buffer(const Raster_Renderer* r) {
     const Frame_Buffer_Mask* mask = r->mask_cache ? r->mask_cache->head : nullptr;
     const Shared_Image_Record* c = r->Color_Buffer.get();
     return mask && image_rows_hold(mask->mask_image.get(), c->width, c->height, (int64_t(c->width) + 7) / 8);
+}
+
+// --- the call's arrays ----------------------------------------------------------------
+
+// The host always sends the arrays a call reads. One that would read an
+// array it was not given (null, with a count that reaches into it) draws
+// nothing, as the polylines, polymarker, polygons and double-precision
+// strips do: the points, and every other pointer among the arguments that
+// follow them (a strip's colors).
+template <class T>
+inline bool argument_given(const T& argument) {
+    if constexpr (std::is_pointer_v<T>) return argument != nullptr;
+    else return true;
+}
+
+template <class Point, class... Rest>
+inline bool arrays_given(const Point* points, const Rest&... rest) {
+    return points != nullptr && (argument_given(rest) && ...);
 }
 
 // --- the rendition's requests ------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "raster/texture.h"
 
+#include "raster/image_layout.h"
+
 Texture_Handle* rendition_get_texture(const Counted_Handle<Counted_Object>* material, Texture_Handle* out) {
     if (!material || !*material) {
         out->record.release();
@@ -19,7 +21,10 @@ QK_Shared_Image* texture_get_image(const Texture_Handle* handle, QK_Shared_Image
 Texture_Sampler* texture_sampler_init(Texture_Sampler* out, const Texture_Handle* handle) {
     handle->image(&out->image, 0, 0);
     const Shared_Image_Record* image = out->image.get();
-    if (!image || !handle->record) {
+    // Every texel read goes through the memory-order row table, a 32-bit
+    // word per column: rows that cannot hold the width would have the reads
+    // of the last row leave the image.
+    if (!image || !handle->record || !image_is_contiguous(image, int32_t(sizeof(QK_RGB32)))) {
         *out = Texture_Sampler{};
         return out;
     }

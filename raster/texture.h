@@ -30,7 +30,8 @@ Texture_Handle* rendition_get_texture(const Counted_Handle<Counted_Object>* mate
 QK_Shared_Image* texture_get_image(const Texture_Handle* handle, QK_Shared_Image* out, int32_t a, int32_t b);
 
 // The image from the handle's route (acquired; a previous one is released),
-// its sizes and masks. Without a record or an image every number is 0 and
+// its sizes and masks. Without a record or an image, or with an image whose
+// rows do not lie at one pitch that holds its width, every number is 0 and
 // the image is null: the callers hand such a texture to the host.
 Texture_Sampler* texture_sampler_init(Texture_Sampler* out, const Texture_Handle* handle);
 

@@ -10,6 +10,8 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/entry_checks.h"
+#include "raster/rounding.h"
+#include "raster/walk_limit.h"
 #include "triangles/drawer_record.h"
 
 namespace front {
@@ -28,6 +30,29 @@ inline bool drawable_clip(const Raster_Renderer* r, QK_Rendition_Arg rendition, 
     // Every bound lies within the rendition's own rectangle, so it fits.
     *out = QK_Int_Rectangle{int32_t(xmin), int32_t(xmax), int32_t(ymin), int32_t(ymax)};
     return true;
+}
+
+// The points inside the clip rectangle are drawn by the DCI rasterizers,
+// which reach no column or row beyond 32767 (raster/walk_limit.h); the
+// crossing triangles stay within the guard band. True when a point inside
+// the drawable clip lies beyond that reach, as in a window wider or taller
+// than 32767.
+inline int64_t device_coordinate(int32_t v) { return v; }
+inline int64_t device_coordinate(float v) { return round_float_coordinate(v); }
+
+template <class Point>
+inline bool points_beyond_walk_reach(const Raster_Renderer* r, QK_Rendition_Arg rendition, int count,
+                                     const Point* points) {
+    QK_Int_Rectangle clip;
+    if (!drawable_clip(r, rendition, &clip)) return false;
+    const int64_t ox = r->window_origin_x, oy = r->window_origin_y;
+    if (walk_reaches(int64_t(clip.xmax) - ox, int64_t(clip.ymax) - oy)) return false;
+    for (int i = 0; i < count; ++i) {
+        const int64_t x = device_coordinate(points[i].x), y = device_coordinate(points[i].y);
+        const bool inside = x >= clip.xmin && x <= clip.xmax && y >= clip.ymin && y <= clip.ymax;
+        if (inside && !walk_reaches(x - ox, y - oy)) return true;
+    }
+    return false;
 }
 
 // --- counts and face patterns ----------------------------------------------------------

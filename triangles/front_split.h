@@ -32,6 +32,7 @@ struct Split_Start {
 
 inline bool start_split(const Raster_Renderer* renderer, QK_Rendition_Arg rendition, int count,
                         const QK_DCI_Point* points, int16_t* codes, Split_Start* out) {
+    if (!arrays_given(points)) return false;
     QK_Int_Rectangle clip;
     if (!drawable_clip(renderer, rendition, &clip)) return false;
     const int result = QN_Clip(clip, count, points, codes);
@@ -58,6 +59,7 @@ inline bool too_few_points(int count) { return count < 3; }
 template <class Entry, class... Rest>
 inline void round_and_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
                            Entry entry, Rest... rest) {
+    if (!arrays_given(points)) return;
     Point_Buffer buffer(count);
     round_points_to_dci(points, count, buffer.data());
     entry(owner, rendition, count, buffer.data(), rest...);

@@ -13,6 +13,7 @@
 #include "raster/entry_checks.h"
 #include "raster/rounding.h"
 #include "raster/scratch.h"
+#include "raster/walk_limit.h"
 #include "triangles/strip_walk.h"
 
 namespace strip_walk {
@@ -20,12 +21,14 @@ namespace strip_walk {
 // --- points ----------------------------------------------------------------------------
 
 // The host promises DC and DCI points inside the clip rectangle; a point
-// outside the color buffer would address memory beyond it, so such a call is
-// handed back to the host instead.
+// outside the color buffer would address memory beyond it, and one beyond
+// the walks' reach (a window wider or taller than 32767) would wrap their
+// 16.16 columns, so such a call is handed back to the host instead.
 inline bool point_in_buffer(const Raster_Renderer* r, int64_t x, int64_t y) {
     const int64_t column = x - r->window_origin_x;
     const int64_t row = y - r->window_origin_y;
-    return column >= 0 && column < r->Color_Buffer->width && row >= 0 && row < r->Color_Buffer->height;
+    return column >= 0 && column < r->Color_Buffer->width && row >= 0 && row < r->Color_Buffer->height &&
+           walk_reaches(column, row);
 }
 
 inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_DCI_Point* points) {
@@ -39,6 +42,14 @@ inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_Point
         if (!point_in_buffer(r, round_float_coordinate(points[i].x), round_float_coordinate(points[i].y)))
             return false;
     return true;
+}
+
+// A flat entry hands a strip that reaches outside the buffer to the host's
+// flat action itself; without triangles, or without points, there is
+// nothing to scan.
+template <class Point>
+inline bool strip_reaches_outside(const Raster_Renderer* r, int count, const Point* points) {
+    return count >= 3 && points != nullptr && !points_in_buffer(r, count, points);
 }
 
 // --- face patterns -----------------------------------------------------------------------
@@ -104,6 +115,7 @@ inline bool ready_to_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                           bool depth, bool masked, Standard standard, Rest... rest) {
     const Raster_Renderer* r = renderer_of(owner);
     if (!buffers_ready_to_draw(r, count, depth, masked)) return false;
+    if (!arrays_given(points, rest...)) return false;
     if (!points_in_buffer(r, count, points)) {
         standard(owner, rendition, count, points, rest...);
         return false;
@@ -135,17 +147,23 @@ inline void round_xy_to_dci(const QK_Point* points, int count, QK_DCI_Point* out
         out[i] = QK_DCI_Point{round_float_coordinate(points[i].x), round_float_coordinate(points[i].y), 0};
 }
 
+// How many points a DC wrapper hands on: a triangle's three, or two where
+// its worker tests the strip-edges bit, which draws two points as their
+// edge (the worker's walk still needs three).
+enum class Fewest_Points { Triangle = 3, Edge = 2 };
+
 // A DC entry rounds its points and hands them to its DCI worker; points that
 // round outside the color buffer send the call to the host's DC action as it
-// came.
-template <bool Depth, class Worker, class Standard, class... Rest>
+// came. Points too few for a triangle have nothing to scan: the worker sees
+// them as its own caller would have sent them.
+template <bool Depth, Fewest_Points Fewest = Fewest_Points::Triangle, class Worker, class Standard, class... Rest>
 inline void convert_and_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
                              Worker worker, Standard standard, Rest... rest) {
-    if (count < 3) return;
+    if (count < int(Fewest) || !points) return;
     Point_Buffer buffer(count);
     if constexpr (Depth) round_points_to_dci(points, count, buffer.data());
     else round_xy_to_dci(points, count, buffer.data());
-    if (!points_in_buffer(renderer_of(owner), count, buffer.data())) {
+    if (count >= 3 && !points_in_buffer(renderer_of(owner), count, buffer.data())) {
         standard(owner, rendition, count, points, rest...);
         return;
     }

@@ -37,8 +37,11 @@ void textured_front_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count,
     const Texture_Record& record = *texture.handle.record;
     if (!texture_accepted(rendition, record)) return host();
     if (lighting_requested(rendition, normals)) return host();
-    if (front::too_few_points(count)) return;
+    if (front::too_few_points(count) || !arrays_given(points)) return;
     if (!parameters_usable(parameters, parameter_width)) return host();
+    // Its inside runs reach the DCI workers without a host action to fall
+    // back on, so the whole call goes to the host.
+    if (front::points_beyond_walk_reach(renderer_of(owner), rendition, count, points)) return host();
     if (record.modulate != 0 && colors != nullptr)
         return modulated(owner, rendition, count, points, colors, parameters, parameter_width);
     replace(owner, rendition, count, points, colors, parameters, parameter_width);
@@ -84,7 +87,7 @@ void split_textured_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                           Inside_Worker inside, Textured_Drawer<Format, Kind> drawer, Fill fill) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (!Format::buffers_ready(renderer)) return;
-    if (front::too_few_points(count)) return;
+    if (front::too_few_points(count) || !arrays_given(points)) return;
     if (!parameters_usable(parameters, parameter_width)) return;
     if (Kind::channels > 0 && colors == nullptr) return;
     QK_Int_Rectangle clip;

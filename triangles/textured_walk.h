@@ -341,7 +341,7 @@ template <class Format, class Kind>
 inline void draw_textured_strip_with(QK_Owner owner, QK_Rendition_Arg rendition, const Textured_Strip& strip,
                                      const Kind& kind) {
     const Raster_Renderer* r = renderer_of(owner);
-    if (strip.count < 3) return;
+    if (strip.count < 3 || !arrays_given(strip.points)) return;
     if (!Format::buffers_ready(r)) return;
     if (!parameters_usable(strip.parameters, strip.parameter_width)) return;
     if (!strip_walk::points_in_buffer(r, strip.count, strip.points)) return;

@@ -9,6 +9,7 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/entry_checks.h"
+#include "raster/walk_limit.h"
 
 namespace dci_lines {
 
@@ -22,17 +23,14 @@ inline bool patterned_or_wide(QK_Rendition_Arg r) {
 // --- points ----------------------------------------------------------------------------------
 
 // The host promises DCI points inside the clip rectangle. A point outside the
-// color buffer would address memory beyond it, and the walks' 16.16
-// accumulators hold columns and lengths below 32768 only, so a call with such
-// a point is not walked.
-constexpr int64_t kLargestWalkedCoordinate = 32767;
-
+// color buffer would address memory beyond it, and one beyond the walks'
+// reach (raster/walk_limit.h) would wrap their accumulators, so a call with
+// such a point is not walked.
 inline bool point_in_buffer(const Raster_Renderer* r, const QK_DCI_Point& p) {
     const int64_t column = int64_t(p.x) - r->window_origin_x;
     const int64_t row = int64_t(p.y) - r->window_origin_y;
     const Shared_Image_Record* c = r->Color_Buffer.get();
-    return column >= 0 && column < c->width && column <= kLargestWalkedCoordinate && row >= 0 && row < c->height &&
-           row <= kLargestWalkedCoordinate;
+    return column >= 0 && column < c->width && row >= 0 && row < c->height && walk_reaches(column, row);
 }
 
 inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_DCI_Point* points) {

@@ -137,9 +137,9 @@ TEST(ClippedStripEdges, FloatStripsAreRoundedFirst) {
 
 // Two points have no triangle, yet with the strip-edges bit every depth
 // entry draws their edge p0 p1 (and the one-point polyline of the even
-// points, which draws nothing): the 2D wrappers and the double-precision
-// actions hand the two points on to their 2DI entry, which draws the edges
-// before it looks at the count.
+// points, which draws nothing): the DC and 2D wrappers and the
+// double-precision actions hand the two points on to their DCI or 2DI
+// entry, which draws the edges before it looks at the count.
 TEST(ClippedStripEdges, TwoPointStripsDrawTheirEdgeThroughEveryDepthEntry) {
     const QK_DCI_Point p[2] = {{3, 4, 100}, {20, 30, 200}};
     const QK_Point f[2] = {{3, 4, 100}, {20, 30, 200}};
@@ -157,6 +157,26 @@ TEST(ClippedStripEdges, TwoPointStripsDrawTheirEdgeThroughEveryDepthEntry) {
         const QK_Owner o = &w.renderer();
         const QK_Rendition* r = &rendition;
         const std::pair<int, std::function<void()>> calls[] = {
+            {A_DC_POLYTRIANGLE, [&] { test_support::call_record<A_DC_POLYTRIANGLE>(o, r, 2, +f); }},
+            {A_DCI_POLYTRIANGLE, [&] { test_support::call_record<A_DCI_POLYTRIANGLE>(o, r, 2, +p); }},
+            {A_DC_COLORIZED_POLYTRIANGLE,
+             [&] { test_support::call_record<A_DC_COLORIZED_POLYTRIANGLE>(o, r, 2, +f, +colors, false); }},
+            {A_DCI_COLORIZED_POLYTRIANGLE,
+             [&] { test_support::call_record<A_DCI_COLORIZED_POLYTRIANGLE>(o, r, 2, +p, +colors, false); }},
+            {A_DC_GOURAUD_POLYTRIANGLE,
+             [&] { test_support::call_record<A_DC_GOURAUD_POLYTRIANGLE>(o, r, 2, +f, +colors); }},
+            {A_DCI_GOURAUD_POLYTRIANGLE,
+             [&] { test_support::call_record<A_DCI_GOURAUD_POLYTRIANGLE>(o, r, 2, +p, +colors); }},
+            {A_DC_TEXTURED_POLYTRIANGLE,
+             [&] {
+                 test_support::call_record<A_DC_TEXTURED_POLYTRIANGLE>(o, r, 2, +f, +colors, +params, 1, +floats,
+                                                                       static_cast<const QK_Vector*>(nullptr));
+             }},
+            {A_DCI_TEXTURED_POLYTRIANGLE,
+             [&] {
+                 test_support::call_record<A_DCI_TEXTURED_POLYTRIANGLE>(o, r, 2, +p, +colors, +params, 1, +floats,
+                                                                        static_cast<const QK_Vector*>(nullptr));
+             }},
             {A_2D_POLYTRIANGLE, [&] { test_support::call_record<A_2D_POLYTRIANGLE>(o, r, 2, +f); }},
             {A_2DI_POLYTRIANGLE, [&] { test_support::call_record<A_2DI_POLYTRIANGLE>(o, r, 2, +p); }},
             {A_3D_POLYTRIANGLE, [&] { test_support::call_record<A_3D_POLYTRIANGLE>(o, r, 2, +d); }},

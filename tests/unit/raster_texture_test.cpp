@@ -120,6 +120,48 @@ TEST(RasterTexture, WithoutMaterialOrRecordNothingIsSampled) {
     EXPECT_FALSE(handle.record);
 }
 
+// Texel reads go row by row through the memory-order table, a 32-bit word
+// per column: an image whose rows overlap (a pitch below 4 x width), or
+// whose row tables do not follow one pitch, would have them leave it, so it
+// is taken as no image at all, which sends the call to the host.
+TEST(RasterTexture, AnImageWhoseRowsCannotHoldItsWidthIsNotSampled) {
+    struct Case {
+        const char* name;
+        int32_t pitch;          // bytes from one row to the next
+        bool row_tables_agree;  // each table lists the rows at that pitch
+        bool sampled;
+    };
+    const Case cases[] = {
+        {"the host's own layout", 0, true, true},
+        {"rows of exactly the width", 32, true, true},
+        {"rows one texel short", 28, true, false},
+        {"rows of one byte", 1, true, false},
+        {"a memory-order table at another pitch", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Textured t(8, 4, 2, 2);
+        Shared_Image_Record* image = t.image.get();
+        uint8_t* const top = image->rows_in_memory_order[0];
+        if (c.pitch != 0) {
+            image->bytes_per_row = c.pitch;
+            for (int32_t i = 0; i < 4; ++i) {
+                image->rows_in_memory_order[i] = top + c.pitch * i;
+                image->rows_by_buffer_row[3 - i] = top + c.pitch * i;
+            }
+        }
+        if (!c.row_tables_agree) image->rows_in_memory_order[2] = image->rows_in_memory_order[1];
+        Texture_Handle handle;
+        rendition_get_texture(&t.material, &handle);
+        Texture_Sampler s;
+        texture_sampler_init(&s, &handle);
+        EXPECT_EQ(bool(s.image), c.sampled);
+        EXPECT_EQ(s.rows != nullptr, c.sampled);
+        EXPECT_EQ(s.width, c.sampled ? 8 : 0);
+        texture_handle_release(&handle);
+    }
+}
+
 TEST(RasterTexture, TexelsWrapInRepeatModeAndAreOutsideOtherwise) {
     Textured repeat(8, 4, 2, 2);
     Textured clamp(8, 4, 0, 0);

@@ -111,6 +111,7 @@ template <class Edge>
 void split_colorized(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                      const QK_RGB32* colors, bool single, Colorized_2DI_Action inside,
                      const Drawer_Pair<Edge>& drawers) {
+    if (!arrays_given(points, colors)) return;
     const auto color_of = [&](int t) { return single ? colors : colors + t; };
     split(
         owner, rendition, count, points, [&] { inside(owner, rendition, count, points, colors, single); },
@@ -127,6 +128,7 @@ template <class Edge, class Flat_Edge>
 void split_gouraud(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                    const QK_RGB32* colors, Gouraud_2DI_Action inside, const Drawer_Pair<Edge>& shaded,
                    const Drawer_Pair<Flat_Edge>& flat) {
+    if (!arrays_given(points, colors)) return;
     split(
         owner, rendition, count, points, [&] { inside(owner, rendition, count, points, colors); },
         [&](int first, int triangles) { inside(owner, rendition, triangles + 2, points + first, colors + first); },

@@ -71,6 +71,7 @@ inline void split_colorized_strip(QK_Owner owner, QK_Rendition_Arg rendition, in
                                   const QK_RGB32* colors, bool single, Inside_Targets<Colorized_2DI_Action> inside,
                                   const Drawer_Pair<Edge>& drawers) {
     const Raster_Renderer* renderer = renderer_of(owner);
+    if (!arrays_given(points, colors)) return;
     Outcode_Buffer codes(count);
     Split_Start start;
     if (!start_split(renderer, rendition, count, points, codes.data(), &start)) return;
@@ -104,6 +105,7 @@ template <class Near, class Pick>
 inline void split_gouraud_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                                 const QK_RGB32* colors, Inside_Targets<Gouraud_2DI_Action> inside, Pick&& pick) {
     const Raster_Renderer* renderer = renderer_of(owner);
+    if (!arrays_given(points, colors)) return;
     Outcode_Buffer codes(count);
     Split_Start start;
     if (!start_split(renderer, rendition, count, points, codes.data(), &start)) return;

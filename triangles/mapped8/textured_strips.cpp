@@ -33,7 +33,7 @@ void textured_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count, const
     if (!textured::texture_accepted(rendition, record)) return host();
     const bool lighting = textured::lighting_requested(rendition, normals);
     if (lighting && (Alpha_Test || (*rendition)->mode->lighting_mode == 3)) return host();
-    if (count < 3) return;
+    if (count < 3 || !arrays_given(points)) return;
     if (!parameters_usable(parameters, parameter_width)) return host();
     if (!points_in_buffer(renderer_of(owner), count, points)) return host();
     if constexpr (!Alpha_Test) {

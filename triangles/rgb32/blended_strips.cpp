@@ -108,7 +108,7 @@ void draw_dc_polytriangle_rgb32_blend(QK_Owner owner, QK_Rendition_Arg rendition
                                       const QK_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (!has_color_buffer(renderer)) return;
-    if (count >= 3 && !points_in_buffer(renderer, count, points))
+    if (strip_reaches_outside(renderer, count, points))
         return QN_Standard_Draw_DC_Polytriangle(owner, rendition, count, points);
     const QK_RGB32 color[1] = {drawing_color(rendition)};
     draw_dc_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, color, true);
@@ -118,7 +118,7 @@ void draw_dci_polytriangle_rgb32_blend(QK_Owner owner, QK_Rendition_Arg renditio
                                        const QK_DCI_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (!has_color_buffer(renderer)) return;
-    if (count >= 3 && !points_in_buffer(renderer, count, points))
+    if (strip_reaches_outside(renderer, count, points))
         return QN_Standard_Draw_DCI_Polytriangle(owner, rendition, count, points);
     const QK_RGB32 color[1] = {drawing_color(rendition)};
     draw_dci_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, color, true);
@@ -133,8 +133,9 @@ void draw_dc_colorized_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_A
         return QN_Standard_Draw_DC_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
     if (depth_switched_off(rendition))
         return draw_dc_colorized_polytriangle_rgb32_blend(owner, rendition, count, points, colors, single);
-    convert_and_draw<true>(owner, rendition, count, points, draw_dci_colorized_polytriangle_rgb32_z_blend,
-                           QN_Standard_Draw_DC_Colorized_Polytriangle, colors, single);
+    convert_and_draw<true, Fewest_Points::Edge>(owner, rendition, count, points,
+                                                draw_dci_colorized_polytriangle_rgb32_z_blend,
+                                                QN_Standard_Draw_DC_Colorized_Polytriangle, colors, single);
 }
 
 // Never merged; the fixed less-or-equal test with the renderer's write flag;
@@ -164,7 +165,7 @@ void draw_dc_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_Arg renditi
                                         const QK_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (!has_color_buffer(renderer)) return;
-    if (count >= 3 && !points_in_buffer(renderer, count, points))
+    if (strip_reaches_outside(renderer, count, points))
         return QN_Standard_Draw_DC_Polytriangle(owner, rendition, count, points);
     const QK_RGB32 color[1] = {drawing_color(rendition)};
     draw_dc_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, color, true);
@@ -174,7 +175,7 @@ void draw_dci_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_Arg rendit
                                          const QK_DCI_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (!has_color_buffer(renderer)) return;
-    if (count >= 3 && !points_in_buffer(renderer, count, points))
+    if (strip_reaches_outside(renderer, count, points))
         return QN_Standard_Draw_DCI_Polytriangle(owner, rendition, count, points);
     const QK_RGB32 color[1] = {drawing_color(rendition)};
     draw_dci_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, color, true);
@@ -230,8 +231,9 @@ void draw_dc_gouraud_polytriangle_rgb32_z_blend(QK_Owner owner, QK_Rendition_Arg
         return QN_Standard_Draw_DC_Gouraud_Polytriangle(owner, rendition, count, points, colors);
     if (depth_switched_off(rendition))
         return draw_dc_gouraud_polytriangle_rgb32_blend(owner, rendition, count, points, colors);
-    convert_and_draw<true>(owner, rendition, count, points, draw_dci_gouraud_polytriangle_rgb32_z_blend,
-                           QN_Standard_Draw_DC_Gouraud_Polytriangle, colors);
+    convert_and_draw<true, Fewest_Points::Edge>(owner, rendition, count, points,
+                                                draw_dci_gouraud_polytriangle_rgb32_z_blend,
+                                                QN_Standard_Draw_DC_Gouraud_Polytriangle, colors);
 }
 
 // A passing pixel always takes its depth, even at alpha 0; the renderer's

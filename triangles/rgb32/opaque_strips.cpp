@@ -93,8 +93,9 @@ void draw_dc_colorized_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg ren
         return QN_Standard_Draw_DC_Colorized_Polytriangle(owner, rendition, count, points, colors, single);
     if (depth_switched_off(rendition))
         return draw_dc_colorized_polytriangle_rgb32(owner, rendition, count, points, colors, single);
-    convert_and_draw<true>(owner, rendition, count, points, draw_dci_colorized_polytriangle_rgb32_z,
-                           QN_Standard_Draw_DC_Colorized_Polytriangle, colors, single);
+    convert_and_draw<true, Fewest_Points::Edge>(owner, rendition, count, points,
+                                                draw_dci_colorized_polytriangle_rgb32_z,
+                                                QN_Standard_Draw_DC_Colorized_Polytriangle, colors, single);
 }
 
 // Transparency is tested before the strip-edges bit here; the gouraud worker
@@ -113,7 +114,7 @@ void draw_dci_colorized_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg re
 void draw_dc_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (!has_color_buffer(renderer)) return;
-    if (count >= 3 && !points_in_buffer(renderer, count, points))
+    if (strip_reaches_outside(renderer, count, points))
         return QN_Standard_Draw_DC_Polytriangle(owner, rendition, count, points);
     const QK_RGB32 color[1] = {drawing_color(rendition)};
     if (transparency_requested(rendition))
@@ -127,7 +128,7 @@ void draw_dci_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int
                                  const QK_DCI_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (!has_color_buffer(renderer)) return;
-    if (count >= 3 && !points_in_buffer(renderer, count, points))
+    if (strip_reaches_outside(renderer, count, points))
         return QN_Standard_Draw_DCI_Polytriangle(owner, rendition, count, points);
     QK_RGB32 color[1] = {drawing_color(rendition)};
     if (transparency_requested(rendition))
@@ -143,7 +144,7 @@ void draw_dci_polytriangle_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int
 void draw_dc_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (!has_color_buffer(renderer)) return;
-    if (count >= 3 && !points_in_buffer(renderer, count, points))
+    if (strip_reaches_outside(renderer, count, points))
         return QN_Standard_Draw_DC_Polytriangle(owner, rendition, count, points);
     const QK_RGB32 color[1] = {drawing_color(rendition)};
     if (transparency_requested(rendition))
@@ -155,14 +156,15 @@ void draw_dci_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, i
                                    const QK_DCI_Point* points) {
     const Raster_Renderer* renderer = renderer_of(owner);
     if (!has_color_buffer(renderer)) return;
-    if (count >= 3 && !points_in_buffer(renderer, count, points))
+    if (strip_reaches_outside(renderer, count, points))
         return QN_Standard_Draw_DCI_Polytriangle(owner, rendition, count, points);
     const QK_RGB32 color[1] = {drawing_color(rendition)};
     if (transparency_requested(rendition))
         return draw_dci_colorized_polytriangle_rgb32_z_blend(owner, rendition, count, points, color, true);
     // The colorized entry's first two tests have just been made; with fewer
-    // than three points its scan never ran.
-    if (count < 3) return draw_dci_colorized_polytriangle_rgb32_z(owner, rendition, count, points, color, true);
+    // than three points, or none, its scan never ran.
+    if (count < 3 || !points)
+        return draw_dci_colorized_polytriangle_rgb32_z(owner, rendition, count, points, color, true);
     colorized_rgb32_z_after_transparency<true>(owner, rendition, count, points, color, true);
 }
 
@@ -214,8 +216,9 @@ void draw_dc_gouraud_polytriangle_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendi
         return QN_Standard_Draw_DC_Gouraud_Polytriangle(owner, rendition, count, points, colors);
     if (depth_switched_off(rendition))
         return draw_dc_gouraud_polytriangle_rgb32(owner, rendition, count, points, colors);
-    convert_and_draw<true>(owner, rendition, count, points, draw_dci_gouraud_polytriangle_rgb32_z,
-                           QN_Standard_Draw_DC_Gouraud_Polytriangle, colors);
+    convert_and_draw<true, Fewest_Points::Edge>(owner, rendition, count, points,
+                                                draw_dci_gouraud_polytriangle_rgb32_z,
+                                                QN_Standard_Draw_DC_Gouraud_Polytriangle, colors);
 }
 
 // The strip-edges bit comes first here. Interpolated triangles take the fixed

@@ -26,7 +26,7 @@ void textured_chain(QK_Owner owner, QK_Rendition_Arg rendition, int count, const
     const Texture_Record& record = *texture.handle.record;
     if (!textured::texture_accepted(rendition, record)) return host();
     if (textured::lighting_requested(rendition, normals)) return host();
-    if (count < 3) return;
+    if (count < 3 || !arrays_given(points)) return;
     if (!parameters_usable(parameters, parameter_width)) return host();
     if (!strip_walk::points_in_buffer(renderer_of(owner), count, points)) return host();
     if (record.modulate != 0 && colors != nullptr)
