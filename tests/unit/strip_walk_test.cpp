@@ -151,6 +151,59 @@ TEST(StripGouraud, NearFlatTrianglesAreDrawnInTheirFirstColor) {
     }
 }
 
+TEST(StripGouraud, NearFlatTrianglesDrawWhatTheOneColorStripDrawsUnderEveryFacePath) {
+    // A strip whose triangles 0 and 4 are near-flat (their three colors
+    // within 3 of each other, under either pairing) and 1 to 3 are not (each
+    // holds the far color of point 3): drawn in one gouraud call, it must
+    // leave the buffers as the one-color strips of the near-flat triangles'
+    // first colors and the gouraud strip of the others do, in strip order.
+    const QK_DCI_Point points[7] = {{0, 0, 900}, {7, 1, 300}, {1, 3, 700}, {7, 4, 100},
+                                    {0, 6, 500}, {6, 7, 200}, {1, 7, 800}};
+    const QK_RGB32 colors[7] = {rgba(40, 50, 60, 9),  rgba(42, 48, 61, 9), rgba(41, 51, 58, 9), rgba(200, 10, 90, 9),
+                                rgba(90, 20, 30, 9), rgba(92, 22, 28, 9), rgba(89, 21, 31, 9)};
+    struct Face_Case {
+        const char* name;
+        Face_Pattern_Id pattern;
+        uint32_t flags;
+    };
+    const Face_Case faces[] = {
+        {"solid", 64, 0},
+        {"pattern", 2, 0},
+        {"pattern with background", 2, QK_PATTERN_FILL_BACKGROUND},
+        {"inverted solid with background", 64, QK_PATTERN_INVERT | QK_PATTERN_FILL_BACKGROUND},
+    };
+    for (const Face_Case& f : faces) {
+        SCOPED_TRACE(f.name);
+        for (int32_t depth : {0, 16}) {
+            SCOPED_TRACE(depth);
+            auto prepare = [&](Strip_Window& w) {
+                w.face().face_pattern = f.pattern;
+                w.mode().pattern_flags = f.flags;
+                w.color().pattern_background = rgba(5, 6, 7, 255);
+            };
+            Strip_Window one_call({.depth_bits = depth});
+            prepare(one_call);
+            one_call.gouraud(7, points, colors);
+
+            Strip_Window by_parts({.depth_bits = depth});
+            prepare(by_parts);
+            by_parts.colorized(3, points, &colors[0], true);
+            by_parts.gouraud(5, points + 1, colors + 1);
+            by_parts.colorized(3, points + 4, &colors[4], true);
+
+            for (int32_t y = 0; y < 8; ++y) {
+                for (int32_t x = 0; x < 8; ++x) {
+                    SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+                    EXPECT_RGBA(one_call.pixel(x, y), by_parts.pixel(x, y));
+                    if (depth) {
+                        EXPECT_EQ(one_call.depth(x, y), by_parts.depth(x, y));
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(StripDC, PointsAreRoundedHalfAwayFromZeroWithABiasJustBelowAHalfForNegatives) {
     // Rounded: (-2,-1), (2,-1), (-2,3): the flat-bottom triangle at buffer
     // column 1, row 2 of a window whose origin is (-3, -3).
