@@ -271,23 +271,28 @@ struct Walk_Config {
     static constexpr bool edge_short_forms = Narrow::template applies<Pattern, Target>;
 };
 
+// Wrapping 32-bit lanes, four or eight.
+typedef uint32_t Edge_Lanes_4 __attribute__((vector_size(16)));
+typedef uint32_t Edge_Lanes_8 __attribute__((vector_size(32)));
+
+// An edge's quantities side by side, stepped together: lane 0 x, then the
+// channels, then z.
 template <class Cfg>
 struct Strip_Edge {
-    DDA_Step x;
-    DDA_Step channel[Cfg::channel_slots];
-    DDA_Step z;
+    static constexpr int z_lane = 1 + Cfg::channels;
+    using Lanes = std::conditional_t<(z_lane < 4), Edge_Lanes_4, Edge_Lanes_8>;
+    Lanes value, steps;
 
-    QDV_WALK_INLINE void step() {
-        x.value = wrap_add(x.value, x.step);
-        for (int i = 0; i < Cfg::channels; ++i) channel[i].value = wrap_add(channel[i].value, channel[i].step);
-        if constexpr (Cfg::depth::enabled) z.value = wrap_add(z.value, z.step);
+    int32_t x() const { return int32_t(value[0]); }
+    int32_t x_step() const { return int32_t(steps[0]); }
+    int32_t channel(int i) const { return int32_t(value[1 + i]); }
+    int32_t z() const { return int32_t(value[z_lane]); }
+    void set(int lane, DDA_Step s) {
+        value[lane] = uint32_t(s.value);
+        steps[lane] = uint32_t(s.step);
     }
-    void advance(int32_t n) {
-        x.value = span_vector::advanced(x.value, x.step, n);
-        for (int i = 0; i < Cfg::channels; ++i)
-            channel[i].value = span_vector::advanced(channel[i].value, channel[i].step, n);
-        if constexpr (Cfg::depth::enabled) z.value = span_vector::advanced(z.value, z.step, n);
-    }
+    QDV_WALK_INLINE void step() { value += steps; }
+    void advance(int32_t n) { value += steps * uint32_t(n); }
 };
 
 // The edge from a to b over rows (above 0) rows.
@@ -295,16 +300,16 @@ template <class Cfg, class Frame>
 QDV_WALK_INLINE Strip_Edge<Cfg> strip_edge(const Frame& f, const Strip_Vertex& a, const Strip_Vertex& b, int32_t rows) {
     using Shade = typename Cfg::shade;
     return with_step_count(rows, [&](const auto& count) QDV_LAMBDA_INLINE {
-        auto seed = [&](DDA_Step& out, int32_t from, int32_t to, int k) QDV_LAMBDA_INLINE {
-            out.value = k == 16 ? fixed_16_16_start(from) : fixed_17_15_start(from);
-            out.step = count.of(wrap_sub(to, from), k);
+        auto seed = [&](int32_t from, int32_t to, int k) QDV_LAMBDA_INLINE {
+            return DDA_Step{k == 16 ? fixed_16_16_start(from) : fixed_17_15_start(from),
+                            count.of(wrap_sub(to, from), k)};
         };
-        Strip_Edge<Cfg> e;
-        seed(e.x, wrap_sub(a.x, f.origin_x), wrap_sub(b.x, f.origin_x), 16);
+        Strip_Edge<Cfg> e{};
+        e.set(0, seed(wrap_sub(a.x, f.origin_x), wrap_sub(b.x, f.origin_x), 16));
         for (int i = 0; i < Cfg::channels; ++i)
-            seed(e.channel[i], Shade::edge_channel(f.renderer, a.color, i), Shade::edge_channel(f.renderer, b.color, i),
-                 16);
-        if constexpr (Cfg::depth::enabled) seed(e.z, a.z, b.z, 15);
+            e.set(1 + i, seed(Shade::edge_channel(f.renderer, a.color, i), Shade::edge_channel(f.renderer, b.color, i),
+                              16));
+        if constexpr (Cfg::depth::enabled) e.set(Strip_Edge<Cfg>::z_lane, seed(a.z, b.z, 15));
         return e;
     });
 }
@@ -333,14 +338,14 @@ QDV_WALK_INLINE Span_Values<Cfg> span_values(const Strip_Edge<Cfg>& l, const Str
     auto values = [&](const auto& count) QDV_LAMBDA_INLINE {
         Span_Values<Cfg> s;
         for (int i = 0; i < Cfg::channels; ++i)
-            Shade::span_channel(l.channel[i].value, r.channel[i].value, count, Cfg::edge_short_forms, s.channel[i],
+            Shade::span_channel(l.channel(i), r.channel(i), count, Cfg::edge_short_forms, s.channel[i],
                                 s.channel_step[i]);
         if constexpr (Cfg::depth::enabled) {
-            const int32_t il = span_depth_part(l.z.value);
-            const int32_t ir = span_depth_part(r.z.value);
+            const int32_t il = span_depth_part(l.z());
+            const int32_t ir = span_depth_part(r.z());
             s.z = fixed_17_15_start(il);
             if (Cfg::edge_short_forms && width == 2) {
-                const uint32_t mean = (((uint32_t(l.z.value) >> 1) + (uint32_t(r.z.value) >> 1)) >> 15) & 0xFFFFu;
+                const uint32_t mean = (((uint32_t(l.z()) >> 1) + (uint32_t(r.z()) >> 1)) >> 15) & 0xFFFFu;
                 s.z_step = wrap_sub(fixed_17_15_start(int32_t(mean)), s.z);
             } else {
                 s.z_step = count.of(wrap_sub(ir, il), 15);
@@ -364,8 +369,8 @@ QDV_WALK_INLINE void draw_span(const Frame& f, const typename Cfg::target::Row& 
     using Depth = typename Cfg::depth;
     using Shade = typename Cfg::shade;
 
-    const int32_t xl = int32_t(uint32_t(l.x.value) >> 16);
-    const int32_t xr = int32_t(uint32_t(r.x.value) >> 16);
+    const int32_t xl = int32_t(uint32_t(l.x()) >> 16);
+    const int32_t xr = int32_t(uint32_t(r.x()) >> 16);
     const int32_t width = xr - xl;
     if (width <= 0) return;
 
@@ -467,7 +472,7 @@ inline void draw_triangle_with(const Frame& f, const Strip_Vertex (&v)[3], Make_
         const Strip_Edge<Cfg> short_edge = strip_edge<Cfg>(f, *low, *mid, n);
         // Below the middle vertex the edges leave one point: the steeper
         // slope to the right is the right edge.
-        const bool short_is_right = short_edge.x.step > long_edge.x.step;
+        const bool short_is_right = short_edge.x_step() > long_edge.x_step();
         walk_rows<Cfg>(f, row, short_is_right ? long_edge : short_edge, short_is_right ? short_edge : long_edge, n,
                        rule);
         // n wrapping steps at once.
@@ -478,7 +483,7 @@ inline void draw_triangle_with(const Frame& f, const Strip_Vertex (&v)[3], Make_
     if (n > 0) {
         const Strip_Edge<Cfg> short_edge = strip_edge<Cfg>(f, *mid, *high, n);
         // Above it the edges start apart: their positions decide.
-        const bool short_is_right = uint32_t(short_edge.x.value) >= uint32_t(long_edge.x.value);
+        const bool short_is_right = uint32_t(short_edge.x()) >= uint32_t(long_edge.x());
         walk_rows<Cfg>(f, row, short_is_right ? long_edge : short_edge, short_is_right ? short_edge : long_edge, n,
                        rule);
     }
