@@ -351,6 +351,10 @@ QDV_TARGET_AVX2 int32_t span_avx2(uint32_t* p, uint16_t* zp, int32_t width, uint
 
 #endif  // QDV_SPAN_VECTOR
 
+// Below eight pixels the call and the lanes' setup cost more than the
+// blocks save: such spans stay with the scalar loop.
+inline constexpr int32_t kShortestBlocked = 8;
+
 // The vector part of one span: draws a prefix of it and returns its length,
 // with v's values moved to the first pixel left to the scalar loop.
 template <class Cfg, class Rule, class Values>
@@ -359,9 +363,7 @@ inline int32_t draw(const Rule& rule, void* pixels, uint16_t* depths, int32_t wi
     constexpr int channels = Cfg::channels;
     constexpr int mode = depth_mode<typename Cfg::depth>();
     constexpr bool write = Cfg::depth::writes;
-    // Below eight pixels the call and the lanes' setup cost more than the
-    // blocks save.
-    if (width < 8) return 0;
+    if (width < kShortestBlocked) return 0;
     const Path in_force = path();
     if (in_force == Path::scalar) return 0;
     Lanes lanes{};

@@ -379,41 +379,48 @@ QDV_WALK_INLINE void draw_span(const Frame& f, const typename Cfg::target::Row& 
                   !Pattern::patterned) {
         pixel_rule.fill(row.color + xl, width);
     } else {
-        Span_Values<Cfg> v = span_values<Cfg>(l, r, width);
-        typename Target::Cursor at = Target::span_at(row, xl);
-        int32_t first = 0;
-        if constexpr (span_vector::covers<Cfg, std::remove_cvref_t<decltype(pixel_rule)>>) {
-            first = span_vector::draw<Cfg>(pixel_rule, at.pixel(), at.depth(), width, v);
-            if (first == width) return;
-            at = Target::span_at(row, xl + first);
-        }
-        typename Pattern::Walk bits = Pattern::start(f.pattern, xl, row.index);
-        for (int32_t i = first; i < width; ++i) {
-            bool skip = false;
-            bool background = false;
-            if constexpr (Pattern::patterned) {
-                background = bits.background();
-                if constexpr (!Pattern::fill) skip = background;
-            }
-            if constexpr (Target::masked) skip = skip || at.is_masked();
-            uint16_t depth = 0;
-            if constexpr (Depth::enabled) {
-                depth = uint16_t(uint32_t(v.z) >> 15);
-                skip = skip || !Depth::passes(depth, *at.depth());
-            }
-            if (!skip) {
-                if constexpr (Depth::writes) *at.depth() = depth;
-                if constexpr (Pattern::fill) {
-                    if (background) pixel_rule.write_background(at.pixel());
-                    else pixel_rule.write(at.pixel(), Shade::color(v.channel));
-                } else {
-                    pixel_rule.write(at.pixel(), Shade::color(v.channel));
+        // Pixels first to width - 1, one at a time.
+        auto pixels = [&](Span_Values<Cfg> v, typename Target::Cursor at, int32_t first) QDV_LAMBDA_INLINE {
+            typename Pattern::Walk bits = Pattern::start(f.pattern, xl, row.index);
+            for (int32_t i = first; i < width; ++i) {
+                bool skip = false;
+                bool background = false;
+                if constexpr (Pattern::patterned) {
+                    background = bits.background();
+                    if constexpr (!Pattern::fill) skip = background;
                 }
+                if constexpr (Target::masked) skip = skip || at.is_masked();
+                uint16_t depth = 0;
+                if constexpr (Depth::enabled) {
+                    depth = uint16_t(uint32_t(v.z) >> 15);
+                    skip = skip || !Depth::passes(depth, *at.depth());
+                }
+                if (!skip) {
+                    if constexpr (Depth::writes) *at.depth() = depth;
+                    if constexpr (Pattern::fill) {
+                        if (background) pixel_rule.write_background(at.pixel());
+                        else pixel_rule.write(at.pixel(), Shade::color(v.channel));
+                    } else {
+                        pixel_rule.write(at.pixel(), Shade::color(v.channel));
+                    }
+                }
+                v.advance();
+                at.next();
+                if constexpr (Pattern::patterned) bits.next();
             }
-            v.advance();
-            at.next();
-            if constexpr (Pattern::patterned) bits.next();
+        };
+        if constexpr (span_vector::covers<Cfg, std::remove_cvref_t<decltype(pixel_rule)>>) {
+            // Spans of one to seven pixels never reach the vector blocks, and
+            // keep their values out of the blocks' hand-over.
+            if (width >= span_vector::kShortestBlocked) {
+                Span_Values<Cfg> v = span_values<Cfg>(l, r, width);
+                const typename Target::Cursor at = Target::span_at(row, xl);
+                const int32_t first = span_vector::draw<Cfg>(pixel_rule, at.pixel(), at.depth(), width, v);
+                if (first < width) pixels(v, Target::span_at(row, xl + first), first);
+                return;
+            }
         }
+        pixels(span_values<Cfg>(l, r, width), Target::span_at(row, xl), 0);
     }
 }
 

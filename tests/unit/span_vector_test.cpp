@@ -89,6 +89,73 @@ struct Kernel_Case {
     Kernel (*kernel)(Path);
 };
 
+// One span of a gouraud depth strip, worked out from the span rule by a
+// model of its own: each channel and the depth restart from the integer
+// parts of the two edges (16.16 and 17.15, started half a unit in) and step
+// by their difference over the width, shifted for 1, 2, 4 and 8 and divided
+// otherwise; the second pixel of a two-pixel span takes the mean of the edge
+// values.
+struct Span_Model {
+    static int32_t step(int32_t d, int32_t width, int k) {
+        switch (width) {
+        case 1: return int32_t(uint32_t(d) << k);
+        case 2: return int32_t(uint32_t(d) << (k - 1));
+        case 4: return int32_t(uint32_t(d) << (k - 2));
+        case 8: return int32_t(uint32_t(d) << (k - 3));
+        default: return int32_t(uint32_t(d) << k) / width;
+        }
+    }
+    static uint8_t channel(int32_t left, int32_t right, int32_t width, int32_t k) {
+        const uint32_t start = (uint32_t(left) << 16) + 0x8000u;
+        if (width == 2 && k == 1) return uint8_t((((start + ((uint32_t(right) << 16) + 0x8000u)) >> 1) >> 16));
+        return uint8_t((start + uint32_t(step(right - left, width, 16)) * uint32_t(k)) >> 16);
+    }
+    static uint16_t depth(int32_t left, int32_t right, int32_t width, int32_t k) {
+        const uint32_t start = (uint32_t(left) << 15) + 0x4000u;
+        if (width == 2 && k == 1) return uint16_t(((start >> 1) + (((uint32_t(right) << 15) + 0x4000u) >> 1)) >> 15);
+        return uint16_t((start + uint32_t(step(right - left, width, 15)) * uint32_t(k)) >> 15);
+    }
+};
+
+TEST(SpanVector, SpansOfEveryWidthFollowTheSpanRuleUnderEveryPath) {
+    // A triangle of one row: its lowest two vertices share y, so the row is
+    // the span from the first (the long edge, on the left) to the second
+    // (the short edge, on the right), each edge at its vertex's values.
+    struct Ends {
+        QK_RGB32 left, right;
+        int32_t z_left, z_right;
+    };
+    const Ends ends[] = {
+        {rgba(10, 200, 37, 255), rgba(250, 3, 90, 255), 100, 60000},
+        {rgba(255, 0, 128, 255), rgba(0, 255, 121, 255), 65535, 0},
+        {rgba(7, 99, 200, 255), rgba(31, 98, 13, 255), 1234, 1250},
+    };
+    std::vector<Path> paths = vector_paths();
+    paths.insert(paths.begin(), Path::scalar);
+    for (const Path path : paths) {
+        SCOPED_TRACE(name_of(path));
+        const Forced_Path forced(path);
+        for (const Ends& e : ends) {
+            for (int32_t width = 1; width <= 19; ++width) {
+                SCOPED_TRACE(testing::Message() << "width " << width);
+                Strip_Window w({.width = 24, .height = 4, .depth_bits = 16});
+                const QK_DCI_Point points[3] = {{2, 1, e.z_left}, {2 + width, 1, e.z_right}, {3, 2, 0}};
+                const QK_RGB32 colors[3] = {e.left, e.right, rgba(0, 0, 0, 255)};
+                w.gouraud(3, points, colors);
+                for (int32_t k = 0; k < width; ++k) {
+                    const QK_RGB32 expected = rgba(Span_Model::channel(e.left.r, e.right.r, width, k),
+                                                   Span_Model::channel(e.left.g, e.right.g, width, k),
+                                                   Span_Model::channel(e.left.b, e.right.b, width, k), 255);
+                    EXPECT_RGBA(w.pixel(2 + k, 1), expected) << "pixel " << k;
+                    EXPECT_EQ(w.depth(2 + k, 1), Span_Model::depth(e.z_left, e.z_right, width, k)) << "pixel " << k;
+                }
+                EXPECT_RGBA(w.pixel(1, 1), kUntouched);
+                EXPECT_RGBA(w.pixel(2 + width, 1), kUntouched);
+            }
+        }
+    }
+}
+
 TEST(SpanVector, EachPathDrawsTheWalkOfRandomSpansAndHandsBackTheRest) {
     const Kernel_Case kinds[] = {
         {3, 0, false, &kernel_for<3, 0, false>}, {3, 2, true, &kernel_for<3, 2, true>},
