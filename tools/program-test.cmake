@@ -1,6 +1,7 @@
 # Runs qdv-render as a user would and checks what it answers.
 #   -DPROGRAM=qdv-render  -DEMULATOR=runner (its list joined by |, may be empty)
 #   -DWORK=scratch directory  -DSCENES=tests/scenes  -DCASE=which check
+#   -DDRIVER=the built raster.qdv
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 file(REMOVE_RECURSE ${WORK}/${CASE})
 file(MAKE_DIRECTORY ${WORK}/${CASE})
@@ -146,6 +147,23 @@ elseif(CASE STREQUAL "summary")
   endif()
   run(--compare ${SCENES}/strips-rgb32.expected.png ${SCENES}/strips-rgb32.scene)
   expect_error("wrote no image; window 40 x 24")
+elseif(CASE STREQUAL "driver-file-name")
+  # A bare file name is a file of the current directory; a copy under another
+  # name is found nowhere else, so only that reading loads it.
+  file(COPY_FILE ${DRIVER} ${dir}/copy-of-driver.qdv)
+  run(--driver copy-of-driver.qdv -o out.png ${SCENES}/strips-rgb32.scene)
+  expect_status(0)
+  if(NOT EXISTS ${dir}/out.png)
+    message(FATAL_ERROR "nothing written with --driver copy-of-driver.qdv:\n${err}")
+  endif()
+  run(--driver no-such-driver.qdv ${SCENES}/strips-rgb32.scene)
+  expect_status(2)
+  expect_error("^qdv-render: cannot load the driver no-such-driver\\.qdv: ")
+  string(REGEX MATCHALL "no-such-driver" named "${err}")
+  list(LENGTH named times)
+  if(NOT times EQUAL 1)
+    message(FATAL_ERROR "the message names the driver ${times} times:\n${err}")
+  endif()
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
