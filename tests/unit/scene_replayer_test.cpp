@@ -495,6 +495,71 @@ TEST(SceneReplayer, EveryActionCommandCallsItsOwnRecord) {
     }
 }
 
+// Strips of one and two points and polylines of one replay in every buffer.
+// A strip is drawn as its edges only in the 32-bit buffer with depth, with
+// the strip-edges bit: there two points draw the segment p0 p1, here the
+// pixels (2, 5) to (9, 5) inclusive; anywhere else nothing is drawn.
+TEST(SceneReplayer, StripsAndPolylinesOfOneOrTwoPointsDrawWhatTheirRecordsSay) {
+    struct Configuration {
+        const char* setup;
+        bool edges;  // a two-point strip with the bit draws its segment
+    } configurations[] = {
+        {"color-system 1\nbuffer-depth 16\nadvanced strip-edges", true},
+        {"color-system 1\nbuffer-depth 16\nalpha-blending on\nadvanced strip-edges", true},
+        {"color-system 1\nbuffer-depth 16", false},
+        {"color-system 1\nbuffer-depth 0\nadvanced strip-edges", false},
+        {"color-system 0\nbuffer-depth 16\nadvanced strip-edges", false},
+        {"color-system 0\nbuffer-depth 0\nadvanced strip-edges", false},
+    };
+    auto row_of = [](const scene::Rgba_Image& image, int x, int device_y) {
+        return &image.rgba[(std::size_t(image.height - 1 - device_y) * std::size_t(image.width) + std::size_t(x)) * 4];
+    };
+    for (const Configuration& config : configurations) {
+        for (const scene::Action_Info& a : scene::action_records()) {
+            if (a.form != scene::Action_Info::Points || a.shape == scene::Shape::Polygon ||
+                a.shape == scene::Shape::Polymarker)
+                continue;
+            const bool strip = a.shape == scene::Shape::Flat || a.shape == scene::Shape::Colorized ||
+                               a.shape == scene::Shape::Gouraud || a.shape == scene::Shape::Textured;
+            const bool polyline = !strip;
+            for (int count : {1, 2}) {
+                if (polyline && count == 2) continue;
+                std::string line = std::string(a.name) + " points 2,5,5" + (count == 2 ? " 9,5,5" : "");
+                if (a.shape == scene::Shape::Gouraud || a.shape == scene::Shape::Gouraud_Polyline)
+                    line += count == 2 ? " colors 9,9,9 9,9,9" : " colors 9,9,9";
+                if (a.shape == scene::Shape::Textured) line += count == 2 ? " params 0,0 0,0" : " params 0,0";
+                const std::string text = std::string("window 12 8\n") + config.setup +
+                                         "\noption \"Enable Tiling\" on\nestablish\nclear-depth\n"
+                                         "material checkerboard 2 2 1 9,9,9 9,9,9\ncolor 255,255,255\n" + line;
+                SCOPED_TRACE(text);
+                Replay r;
+                r.run(text);
+                r.replayer.finish();
+                const scene::Rgba_Image image = r.replayer.displayed_image();
+                ASSERT_EQ(image.width, 12);
+                const bool edges = config.edges && strip && count == 2;
+                // The DC wrappers of the opaque and blended strips pass two points on only
+                // once the strip entries do; until then they draw nothing, never more.
+                const bool dc_untextured = std::string(a.name).rfind("dc-", 0) == 0 && a.shape != scene::Shape::Textured;
+                bool segment_drawn = true, other_drawn = false;
+                for (int y = 0; y < image.height; ++y)
+                    for (int x = 0; x < image.width; ++x) {
+                        const uint8_t* p = row_of(image, x, y);
+                        const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+                        const bool on_segment = y == 5 && x >= 2 && x <= 9;
+                        if (on_segment && !white) segment_drawn = false;
+                        if (!on_segment && (p[0] | p[1] | p[2])) other_drawn = true;
+                        if (on_segment && !edges && (p[0] | p[1] | p[2])) other_drawn = true;
+                    }
+                EXPECT_FALSE(other_drawn);
+                if (edges && !dc_untextured) {
+                    EXPECT_TRUE(segment_drawn);
+                }
+            }
+        }
+    }
+}
+
 TEST(SceneReplayer, ImageActionsHandOverRowsTopFirstAtTheirRowBytes) {
     Spied_Replay r;
     const Spied& rgb = r.call("dci-rgb32-image start 2,5,7 end 3,4,9 pixels 1,0,0 2,0,0 3,0,0 4,0,0");
