@@ -420,7 +420,8 @@ TEST(SceneParser, AMissingFileIsAnErrorOfTheFileAsAWhole) {
         ADD_FAILURE() << "no error";
     } catch (const Scene_Error& e) {
         EXPECT_EQ(e.where().line, 0);
-        EXPECT_EQ(std::string(e.what()).rfind("no/such/scene.txt: cannot open no/such/scene.txt: ", 0), 0u) << e.what();
+        // The path once: the location names it.
+        EXPECT_EQ(std::string(e.what()).rfind("no/such/scene.txt: cannot open the scene: ", 0), 0u) << e.what();
     }
 }
 

@@ -1025,7 +1025,11 @@ Scene load_scene(const std::string& path) {
         }
         return parse_scene(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "<stdin>", "");
     }
-    if (!png_codec::read_file(path, &bytes, kMaxSceneBytes + 1, &error)) throw Scene_Error({path, 0, 0}, error);
+    if (!png_codec::read_file(path, &bytes, kMaxSceneBytes + 1, &error)) {
+        // The location names the file already: the message says "the scene".
+        if (const std::size_t at = error.find(path); at != std::string::npos) error.replace(at, path.size(), "the scene");
+        throw Scene_Error({path, 0, 0}, error);
+    }
     return parse_scene(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path,
                        directory_of(path));
 }
