@@ -311,7 +311,8 @@ elseif(CASE STREQUAL "interrupted")
   foreach(signal INT TERM)
     file(WRITE ${dir}/depth.png "the old depth")
     execute_process(COMMAND bash -c [=[
-      set -u
+      # Job control, so that the background run does not ignore SIGINT.
+      set -um
       rm -f pipe && mkfifo pipe
       "$0" -o - --depth depth.png noise.scene > pipe 2> err.txt &
       pid=$!

@@ -208,8 +208,11 @@ void Output_File::remove_temporaries_on_signals() {
 #if defined(SIGPIPE)
                   , SIGPIPE
 #endif
-         })
-        std::signal(s, on_stopping_signal);
+         }) {
+        // A signal the process was started to ignore (nohup, a background
+        // job) stays ignored.
+        if (std::signal(s, on_stopping_signal) == SIG_IGN) std::signal(s, SIG_IGN);
+    }
 }
 
 }  // namespace scene
