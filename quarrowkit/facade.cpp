@@ -15,31 +15,56 @@
 namespace qk {
 
 // --- Driver_Module -----------------------------------------------------------------
-Driver_Module::Driver_Module(const std::string& path) {
+namespace {
+// The system loaders search their library paths for a name without a
+// directory, and Windows for any relative path; a driver is named as a
+// file, so such a name is made a path from the current directory.
+std::string as_file_path(const std::string& path) {
 #if defined(_WIN32)
-    HMODULE module = LoadLibraryA(path.c_str());
+    char full[MAX_PATH * 4];
+    const DWORD n = path.empty() ? 0 : GetFullPathNameA(path.c_str(), DWORD(sizeof full), full, nullptr);
+    return n == 0 || n >= sizeof full ? path : std::string(full, n);
+#else
+    return path.find('/') == std::string::npos ? "./" + path : path;
+#endif
+}
+
+#if !defined(_WIN32)
+// The loader's message without the path it repeats: the caller names the
+// file already.
+std::string without_path(std::string message, const std::string& path) {
+    const std::string prefix = path + ": ";
+    if (message.compare(0, prefix.size(), prefix) == 0) message.erase(0, prefix.size());
+    return message;
+}
+#endif
+}  // namespace
+
+Driver_Module::Driver_Module(const std::string& path) {
+    const std::string file = as_file_path(path);
+#if defined(_WIN32)
+    HMODULE module = LoadLibraryA(file.c_str());
     if (!module) {
-        error_ = "LoadLibraryA failed for " + path + " (error " + std::to_string(GetLastError()) + ")";
+        error_ = "LoadLibraryA failed (error " + std::to_string(GetLastError()) + ")";
         return;
     }
     handle_ = reinterpret_cast<void*>(module);
     FARPROC entry = GetProcAddress(module, "QN_Renderer");
     if (!entry) {
-        error_ = "QN_Renderer not exported by " + path;
+        error_ = "it does not export QN_Renderer";
         return;
     }
     entry_ = reinterpret_cast<QN_Renderer_Function>(reinterpret_cast<void*>(entry));
 #else
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* e = dlerror();
-        error_ = e ? e : ("dlopen failed for " + path);
+        error_ = e ? without_path(e, file) : "dlopen failed";
         return;
     }
     void* entry = dlsym(handle_, "QN_Renderer");
     if (!entry) {
-        const char* e = dlerror();
-        error_ = e ? e : "QN_Renderer not found";
+        error_ = "it does not export QN_Renderer";
         return;
     }
     entry_ = reinterpret_cast<QN_Renderer_Function>(entry);

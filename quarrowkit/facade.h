@@ -71,12 +71,15 @@ using QN_Renderer_Function = QK_Renderer_Data* (*)(const QK_Renderer_Data* const
 
 class QK_API Driver_Module {
 public:
+    // Loads the file at path; a bare file name is a file of the current
+    // directory, not a name to search the library path for.
     explicit Driver_Module(const std::string& path);
     ~Driver_Module();
     Driver_Module(const Driver_Module&) = delete;
     Driver_Module& operator=(const Driver_Module&) = delete;
 
     bool loaded() const { return entry_ != nullptr; }
+    // Why loading failed, without the path (the caller names it).
     const std::string& error() const { return error_; }
     QN_Renderer_Function entry() const { return entry_; }
 

@@ -1,10 +1,13 @@
 // The double-precision pre-clip of one triangle: Sutherland-Hodgman against
 // the four sides of the box, every attribute interpolated along the cut
-// edges, the result rounded to integer points and laid out as a strip.
+// edges, the result rounded to integer points and laid out as a strip. The
+// cut points themselves come from the edge's line (preclip_cut.h), so that
+// a triangle reaching any finite distance beyond the box keeps its shape.
 #include <cmath>
 #include <vector>
 
 #include "internal.h"
+#include "preclip_cut.h"
 
 namespace {
 
@@ -17,10 +20,17 @@ struct Clip_Vertex {
     std::vector<double> params;  // param_width triples
 };
 
-Clip_Vertex lerp(const Clip_Vertex& a, const Clip_Vertex& b, double t) {
+// The point of a -> b where its x (or y) reaches bound, at the fraction t
+// of the way for the attributes.
+Clip_Vertex cut(const Clip_Vertex& a, const Clip_Vertex& b, bool use_y, double bound, double t) {
     Clip_Vertex v;
-    v.x = a.x + (b.x - a.x) * t;
-    v.y = a.y + (b.y - a.y) * t;
+    if (use_y) {
+        v.x = qk::preclip::cut_coordinate(a.y, a.x, b.y, b.x, bound);
+        v.y = bound;
+    } else {
+        v.x = bound;
+        v.y = qk::preclip::cut_coordinate(a.x, a.y, b.x, b.y, bound);
+    }
     v.z = a.z + (b.z - a.z) * t;
     for (int i = 0; i < 4; ++i) v.color[i] = a.color[i] + (b.color[i] - a.color[i]) * t;
     v.weight = a.weight + (b.weight - a.weight) * t;
@@ -41,7 +51,8 @@ std::vector<Clip_Vertex> clip_side(const std::vector<Clip_Vertex>& in, bool use_
         const double da = ((use_y ? a.y : a.x) - bound) * sign;
         const double db = ((use_y ? b.y : b.x) - bound) * sign;
         if (da <= 0) out.push_back(a);
-        if ((da < 0 && db > 0) || (da > 0 && db < 0)) out.push_back(lerp(a, b, da / (da - db)));
+        if ((da < 0 && db > 0) || (da > 0 && db < 0))
+            out.push_back(cut(a, b, use_y, bound, qk::preclip::share(da, da, db)));
     }
     return out;
 }

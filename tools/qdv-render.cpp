@@ -17,8 +17,8 @@
 #include "facade.h"
 #include "scene/compare.h"
 #include "scene/demo_scene.h"
+#include "scene/output_file.h"
 #include "scene/parser.h"
-#include "scene/png_codec.h"
 #include "scene/png_io.h"
 #include "scene/replayer.h"
 
@@ -41,35 +41,49 @@ SCENE is a scene file, or - for standard input. Without SCENE the built-in
 demo scene (strips of each shading, depth, patterns, a complex clip and
 blending) is rendered to demo.png.
 
-Options:
+Options (a value follows its option, as --output FILE, --output=FILE or
+-oFILE; -- ends the options, so that a scene's name may begin with -):
   -o, --output FILE     write the window to FILE (default: SCENE's name with
                         .png, in the current directory; scene.png for -;
-                        demo.png for the demo). FILE must not be an input of
-                        the run (the scene, a texture or image it reads, an
-                        expected image) nor the --depth file.
+                        demo.png for the demo); - writes it to standard
+                        output. FILE must not be an input of the run (the
+                        scene, a texture or image it reads, an expected
+                        image) nor the --depth file.
       --depth FILE      also write the depth buffer as a 16-bit grayscale PNG
                         (read back through action record 103; all 65535, with
                         a warning, when there is no depth buffer or record 103
-                        holds the host's standard action)
+                        holds the host's standard action); - for standard
+                        output
       --driver PATH     the driver module to load (default: raster.qdv in the
-                        directory of this program)
+                        directory of this program); a bare file name is a
+                        file of the current directory
       --log             print the host's call log: every standard action that
-                        was called, with its arguments
+                        was called, with its arguments, named by the record
+                        the call reached the host through
       --compare FILE    compare the window with the PNG FILE, pixel by pixel
                         (red, green and blue); the window is then written
                         only when -o names a file
       --compare-depth FILE
                         compare the depth image with the 16-bit grayscale PNG
                         FILE
-      --check           only parse the scene and report its errors
+      --check           check the scene without drawing it: its text, and
+                        what the replay would refuse beyond it (every texture
+                        and image file it names is read and decoded and its
+                        size checked, every driver option's name and value
+                        checked against the driver)
       --print-demo      print the built-in demo scene and exit
   -q, --quiet           print no summary line
   -h, --help            print this help and exit
 
+Each output is written to a temporary file beside it and put in its place
+only once both outputs are complete, so that a run that fails or is stopped
+leaves every existing file as it was.
+
 Exit status: 0 when done (and every comparison matched), 1 when a comparison
 found differences, 2 for bad input: an error in the scene (reported as
-file:line:column: message), a missing or unreadable file, a bad command line,
-or a driver that cannot be loaded. After an error no PNG is written.
+file:line:column: message), a scene without commands, a missing or unreadable
+file, a bad command line, or a driver that cannot be loaded. After an error
+no PNG is written.
 
 After a run one line on standard error says what was written, the window
 size, how many action records the scene called and how many of those calls
@@ -153,7 +167,7 @@ std::string refuse_outputs(const Arguments& a, const scene::Scene& parsed) {
         const char* option;
     } outputs[] = {{a.output, "-o"}, {a.depth, "--depth"}};
     for (const auto& out : outputs) {
-        if (out.path.empty()) continue;
+        if (out.path.empty() || out.path == "-") continue;
         for (const Input_File& in : inputs)
             if (same_file(out.path, in.path))
                 return "will not write " + out.path + ": it is " + in.what + "; name another file with " + out.option;
@@ -173,46 +187,83 @@ std::string default_output(const std::string& scene) {
     return name + ".png";
 }
 
-int run(int argc, char** argv) {
-    Arguments a;
+// The command line as other tools read it: "--name VALUE" or "--name=VALUE",
+// "-o FILE" or "-oFILE", and "--" ending the options.
+int parse_arguments(int argc, char** argv, Arguments* out, bool* done) {
+    Arguments& a = *out;
+    const struct {
+        const char* name;
+        std::string Arguments::*target;
+        const char* needs;
+    } valued[] = {
+        {"--output", &Arguments::output, "a file name"},       {"--depth", &Arguments::depth, "a file name"},
+        {"--driver", &Arguments::driver, "a path"},            {"--compare", &Arguments::compare, "a file name"},
+        {"--compare-depth", &Arguments::compare_depth, "a file name"},
+    };
+    const struct {
+        const char* name;
+        bool Arguments::*target;
+    } switches[] = {{"--log", &Arguments::log}, {"--check", &Arguments::check}, {"--quiet", &Arguments::quiet}};
+    bool options_end = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](std::string* target) {
-            if (i + 1 >= argc) return false;
-            *target = argv[++i];
-            return true;
-        };
-        if (arg == "-h" || arg == "--help") {
-            std::cout << kHelp;
-            return 0;
-        } else if (arg == "--print-demo") {
-            std::cout << scene::demo_scene_text();
-            return 0;
-        } else if (arg == "-o" || arg == "--output") {
-            if (!value(&a.output)) return usage_error(arg + " needs a file name");
-        } else if (arg == "--depth") {
-            if (!value(&a.depth)) return usage_error(arg + " needs a file name");
-        } else if (arg == "--driver") {
-            if (!value(&a.driver)) return usage_error(arg + " needs a path");
-        } else if (arg == "--compare") {
-            if (!value(&a.compare)) return usage_error(arg + " needs a file name");
-        } else if (arg == "--compare-depth") {
-            if (!value(&a.compare_depth)) return usage_error(arg + " needs a file name");
-        } else if (arg == "--log") {
-            a.log = true;
-        } else if (arg == "--check") {
-            a.check = true;
-        } else if (arg == "-q" || arg == "--quiet") {
-            a.quiet = true;
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            return usage_error("unknown option '" + arg + "'");
-        } else if (a.has_scene) {
-            return usage_error("more than one scene given ('" + a.scene + "' and '" + arg + "')");
-        } else {
+        const bool option = !options_end && arg.size() > 1 && arg[0] == '-';
+        if (!option) {
+            if (a.has_scene) return usage_error("more than one scene given ('" + a.scene + "' and '" + arg + "')");
             a.scene = arg;
             a.has_scene = true;
+            continue;
         }
+        if (arg == "--") {
+            options_end = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kHelp;
+            return *done = true, 0;
+        }
+        if (arg == "--print-demo") {
+            std::cout << scene::demo_scene_text();
+            return *done = true, 0;
+        }
+        // -o FILE, -oFILE.
+        std::string name = arg, inline_value;
+        bool has_inline = false;
+        if (arg.rfind("-o", 0) == 0) {
+            name = "--output";
+            has_inline = arg.size() > 2;
+            inline_value = arg.substr(2);
+        } else if (arg == "-q") {
+            name = "--quiet";
+        } else if (const std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            name = arg.substr(0, equals);
+            inline_value = arg.substr(equals + 1);
+            has_inline = true;
+        }
+        bool known = false;
+        for (const auto& v : valued) {
+            if (name != v.name) continue;
+            known = true;
+            if (has_inline) a.*v.target = inline_value;
+            else if (i + 1 < argc) a.*v.target = argv[++i];
+            else return usage_error(arg + " needs " + v.needs);
+            if ((a.*v.target).empty()) return usage_error(name + " needs " + v.needs);
+        }
+        for (const auto& sw : switches) {
+            if (name != sw.name) continue;
+            known = true;
+            if (has_inline) return usage_error("option '" + name + "' takes no value");
+            a.*sw.target = true;
+        }
+        if (!known) return usage_error("unknown option '" + arg + "'");
     }
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    Arguments a;
+    bool done = false;
+    if (const int status = parse_arguments(argc, argv, &a, &done); status != 0 || done) return status;
 
     scene::Scene parsed;
     try {
@@ -221,7 +272,36 @@ int run(int argc, char** argv) {
         std::cerr << e.what() << '\n';
         return kExitBadInput;
     }
-    if (a.check) return 0;
+    // An empty scene would draw a black window, which says nothing of why.
+    if (parsed.commands.empty()) {
+        std::cerr << scene::format_location({parsed.file, 0, 0}) << ": the scene holds no commands (nothing to draw)\n";
+        return kExitBadInput;
+    }
+    if (a.output == "-" && a.depth == "-")
+        return usage_error("-o - and --depth - would both write to standard output; name a file for one");
+    if (a.log && (a.output == "-" || a.depth == "-"))
+        return usage_error("--log prints to standard output, where the PNG is written; name a file with -o or --depth");
+
+    const std::string driver = a.driver.empty() ? program_directory() + "/raster.qdv" : a.driver;
+    if (a.check) {
+        // What the replay would refuse beyond the text, without drawing.
+        qk::Driver_Module module(driver);
+        if (!module.loaded()) {
+            std::cerr << "qdv-render: cannot load the driver " << driver << ": " << module.error() << '\n';
+            return kExitBadInput;
+        }
+        try {
+            scene::Replayer replayer(module.entry());
+            replayer.check(parsed);
+        } catch (const scene::Scene_Error& e) {
+            std::cerr << e.what() << '\n';
+            return kExitBadInput;
+        } catch (const std::exception& e) {
+            std::cerr << "qdv-render: " << e.what() << '\n';
+            return kExitBadInput;
+        }
+        return 0;
+    }
 
     const bool comparing = !a.compare.empty() || !a.compare_depth.empty();
     if (a.output.empty() && !comparing) a.output = a.has_scene ? default_output(a.scene) : "demo.png";
@@ -244,7 +324,6 @@ int run(int argc, char** argv) {
         return kExitBadInput;
     }
 
-    const std::string driver = a.driver.empty() ? program_directory() + "/raster.qdv" : a.driver;
     qk::Driver_Module module(driver);
     if (!module.loaded()) {
         std::cerr << "qdv-render: cannot load the driver " << driver << ": " << module.error() << '\n';
@@ -289,19 +368,55 @@ int run(int argc, char** argv) {
         status = kExitDifferent;
     }
 
-    if (!a.output.empty() && !scene::write_png_rgb(a.output, image, &error)) {
-        std::cerr << "qdv-render: " << error << '\n';
-        return kExitBadInput;
-    }
-    if (!a.depth.empty() && !scene::write_png_gray16(a.depth, depth, &error)) {
-        std::cerr << "qdv-render: " << error << '\n';
-        if (!a.output.empty()) scene::png_codec::remove_partial_file(a.output);
-        return kExitBadInput;
-    }
+    // Both outputs are written whole before either replaces its target, so
+    // that a failure leaves every existing file as it was; what goes
+    // straight to standard output or a device, which cannot be taken back,
+    // is written and closed last before the renames.
+    struct Output {
+        const std::string& path;
+        scene::Output_File file;
+        bool (*write)(std::FILE*, const void*, std::string*);
+        const void* image;
+    };
+    Output outputs[] = {
+        {a.output, {},
+         [](std::FILE* f, const void* i, std::string* e) {
+             return scene::write_png_rgb(f, *static_cast<const scene::Rgba_Image*>(i), e);
+         },
+         &image},
+        {a.depth, {},
+         [](std::FILE* f, const void* i, std::string* e) {
+             return scene::write_png_gray16(f, *static_cast<const scene::Gray16_Image*>(i), e);
+         },
+         &depth},
+    };
+    for (Output& out : outputs)
+        if (!out.path.empty() && !out.file.open(out.path, &error)) {
+            std::cerr << "qdv-render: " << error << '\n';
+            return kExitBadInput;
+        }
+    for (bool in_place : {false, true})
+        for (Output& out : outputs) {
+            if (out.path.empty() || out.file.in_place() != in_place) continue;
+            if (!out.write(out.file.stream(), out.image, &error)) {
+                std::cerr << "qdv-render: cannot write " << out.file.name() << ": " << error << '\n';
+                return kExitBadInput;
+            }
+            if (in_place && !out.file.commit(&error)) {
+                std::cerr << "qdv-render: " << error << '\n';
+                return kExitBadInput;
+            }
+        }
+    for (Output& out : outputs)
+        if (!out.path.empty() && !out.file.in_place() && !out.file.commit(&error)) {
+            std::cerr << "qdv-render: " << error << '\n';
+            return kExitBadInput;
+        }
+
     if (!a.quiet) {
         std::string written;
-        for (const std::string* file : {&a.output, &a.depth})
-            if (!file->empty()) written += (written.empty() ? "wrote " : " and ") + *file;
+        for (const Output& out : outputs)
+            if (!out.path.empty()) written += (written.empty() ? "wrote " : " and ") + out.file.name();
         if (written.empty()) written = "wrote no image";
         std::cerr << "qdv-render: " << written << "; window " << image.width << " x " << image.height << "; "
                   << action_calls << (action_calls == 1 ? " action call, " : " action calls, ") << standard_calls
@@ -314,6 +429,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    scene::Output_File::remove_temporaries_on_signals();
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {

@@ -208,6 +208,56 @@ TEST(SceneParser, EveryActionRecordOfEstablishsTableHasACommand) {
     EXPECT_EQ(named, expected);
 }
 
+// A host may send a strip or a polyline of any count from one point, and a
+// scene replays it: a colorized one without a triangle (segment) to color
+// takes no colors, or a single one.
+TEST(SceneParser, StripsAndPolylinesTakeAnyCountFromOnePoint) {
+    struct Case {
+        const char* text;
+        std::size_t points;
+        bool has_colors;
+        std::size_t colors;
+    } cases[] = {
+        {"dci-polytriangle points 1,1", 1, false, 0},
+        {"dc-polytriangle points 1,1 2,2", 2, false, 0},
+        {"2d-colorized-polytriangle points 1,1", 1, false, 0},
+        {"dci-colorized-polytriangle points 1,1 2,2", 2, false, 0},
+        {"dci-colorized-polytriangle points 1,1 2,2 single colors 1,2,3", 2, true, 1},
+        {"2di-gouraud-polytriangle points 1,1 colors 1,2,3", 1, true, 1},
+        {"3d-gouraud-polytriangle points 1,1 2,2 colors 1,2,3 4,5,6", 2, true, 2},
+        {"dci-textured-polytriangle points 1,1 2,2 params 0,0 1,1", 2, false, 0},
+        {"dci-polyline points 1,1", 1, false, 0},
+        {"2di-colorized-polyline points 1,1", 1, false, 0},
+        {"dci-colorized-polyline points 1,1 single colors 1,2,3", 1, true, 1},
+        {"3d-gouraud-polyline points 1,1 colors 1,2,3", 1, true, 1},
+        {"2di-polymarker points 1,1", 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto p = only<scene::Primitive>(parse(c.text));
+        EXPECT_EQ(p.points.size() + p.dci_points.size() + p.points_d.size(), c.points);
+        EXPECT_EQ(p.has_colors, c.has_colors);
+        EXPECT_EQ(p.colors.size(), c.colors);
+    }
+}
+
+// What an editor may put first: the mark is skipped and columns count
+// from after it.
+TEST(SceneParser, AByteOrderMarkAtTheStartIsSkipped) {
+    const scene::Scene s = parse("\xEF\xBB\xBF" "window 8 8\nestablish");
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].name, "window");
+    EXPECT_EQ(s.commands[0].where.column, 1);
+    try {
+        parse("\xEF\xBB\xBF" "window 8 x");
+        ADD_FAILURE() << "no error";
+    } catch (const Scene_Error& e) {
+        EXPECT_EQ(std::string(e.what()), "test.scene:1:10: window: malformed window height 'x'");
+    }
+    // Only at the start: elsewhere it is text like any other.
+    EXPECT_THROW(parse("window 8 8\n\xEF\xBB\xBF" "establish"), Scene_Error);
+}
+
 TEST(SceneParser, EveryActionCommandParsesInItsForm) {
     for (const scene::Action_Info& a : scene::action_records()) {
         const std::string line = scene_test::action_command(a, 3, " format 7");
@@ -236,9 +286,16 @@ TEST(SceneParser, ErrorsNameTheLineColumnAndWhatIsWrong) {
         {"window 10", 1, nullptr, 0, "window: expected window height"},
         {"window 10 10 10", 1, "10", 3, "window: unexpected '10'"},
         {"window 1O 10", 1, "1O", 1, "window: malformed window width '1O'"},
-        {"\n\n  dci-polytriangle points 1,1 2,2", 3, "points", 1,
-         "dci-polytriangle: a strip needs at least 3 points, got 2"},
-        {"dci-polyline points 1,1", 1, "points", 1, "dci-polyline: a polyline needs at least 2 points, got 1"},
+        {"\n\n  dci-polygon points 1,1 2,2", 3, "points", 1, "dci-polygon: a polygon needs at least 3 points, got 2"},
+        {"dci-colorized-polyline points 1,1 colors 1,2,3", 1, "colors", 1,
+         "dci-colorized-polyline: 1 point needs no colors, got 1"},
+        {"dci-colorized-polytriangle points 1,1 2,2 colors 1,2,3", 1, "colors", 1,
+         "dci-colorized-polytriangle: 2 points need no colors, got 1"},
+        {"dci-colorized-polytriangle points 1,1 single", 1, nullptr, 0, "dci-colorized-polytriangle: expected 'colors'"},
+        {"dci-gouraud-polyline points 1,1 colors 1,2,3 4,5,6", 1, "colors", 1,
+         "dci-gouraud-polyline: 1 point needs 1 color, got 2"},
+        {"dci-textured-polytriangle points 0,0 params 0,0 floats 1 2", 1, "floats", 1,
+         "dci-textured-polytriangle: 1 point needs 1 float, got 2"},
         {"dci-gouraud-polytriangle points 1,1 2,2 3,1 colors 1,2,3 1,2,3", 1, "colors", 1,
          "dci-gouraud-polytriangle: 3 points need 3 colors, got 2"},
         {"dci-colorized-polytriangle points 1,1 2,2 3,1 4,4 colors 1,1,1 2,2,2 3,3,3", 1, "colors", 1,
@@ -261,7 +318,20 @@ TEST(SceneParser, ErrorsNameTheLineColumnAndWhatIsWrong) {
         {"dci-dot 1,2,3,4", 1, "1,2", 1, "dci-dot: expected a point x,y or x,y,z, got '1,2,3,4'"},
         {"dc-polytriangle points 1e39,0 0,0 1,1", 1, "1e39", 1, "dc-polytriangle: coordinate '1e39' is out of range"},
         {"dc-polytriangle points nan,0 0,0 1,1", 1, "nan", 1,
-         "dc-polytriangle: expected values after 'points', got 'nan,0'"},
+         "dc-polytriangle: coordinate 'nan' is NaN: a scene takes finite numbers only"},
+        {"dc-polytriangle points 0,0 0,-Inf 1,1", 1, "0,-Inf", 1,
+         "dc-polytriangle: coordinate '-Inf' is infinite: a scene takes finite numbers only"},
+        {"3d-polyline points 0,0,infinity 1,1", 1, "0,0,inf", 1,
+         "3d-polyline: coordinate 'infinity' is infinite: a scene takes finite numbers only"},
+        {"dci-textured-polytriangle points 0,0 params NAN", 1, "NAN", 1,
+         "dci-textured-polytriangle: coordinate 'NAN' is NaN: a scene takes finite numbers only"},
+        {"dci-textured-polytriangle points 0,0 params 0 floats inf", 1, "inf", 1,
+         "dci-textured-polytriangle: float 'inf' is infinite: a scene takes finite numbers only"},
+        {"lighting shininess nan(1)", 1, "nan", 1,
+         "lighting: shininess 'nan(1)' is NaN: a scene takes finite numbers only"},
+        {"window nan 8", 1, "nan", 1, "window: window width 'nan' is NaN: a scene takes finite numbers only"},
+        {"dci-polytriangle points 0,0 inf,1", 1, "inf", 1,
+         "dci-polytriangle: coordinate 'inf' is infinite: a scene takes finite numbers only"},
         {"dci-polytriangle points 99999999999,0 0,0 1,1", 1, "999", 1,
          "dci-polytriangle: coordinate '99999999999' is out of range"},
         {"dci-polytriangle points 1,,2 0,0 1,1", 1, "1,,2", 1, "dci-polytriangle: malformed coordinate ''"},
@@ -274,6 +344,8 @@ TEST(SceneParser, ErrorsNameTheLineColumnAndWhatIsWrong) {
         {"123 4", 1, "123", 1, "expected a command, got '123'"},
         {"palette cube 7 7 7 0", 1, "cube", 1, "palette: a cube of 343 colors does not fit 256 entries"},
         {"palette entry 255 1,1,1 2,2,2", 1, "2,2,2", 1, "palette: entries run past index 255"},
+        {"palette cube 6 6 6 41", 1, "41", 1, "palette: a cube of 216 colors from index 41 runs past index 255"},
+        {"palette cube 1 1 2 255", 1, "255", 1, "palette: a cube of 2 colors from index 255 runs past index 255"},
         {"palette sepia", 1, "sepia", 1, "palette: expected cube, entry or no-cube, got 'sepia'"},
         {"dci-rgb32-image start 0,1 end 1,0 pixels 1,2,3", 1, "pixels", 1,
          "dci-rgb32-image: 2 x 2 needs 4 pixels, got 1"},
@@ -348,7 +420,8 @@ TEST(SceneParser, AMissingFileIsAnErrorOfTheFileAsAWhole) {
         ADD_FAILURE() << "no error";
     } catch (const Scene_Error& e) {
         EXPECT_EQ(e.where().line, 0);
-        EXPECT_EQ(std::string(e.what()).rfind("no/such/scene.txt: cannot open no/such/scene.txt: ", 0), 0u) << e.what();
+        // The path once: the location names it.
+        EXPECT_EQ(std::string(e.what()).rfind("no/such/scene.txt: cannot open the scene: ", 0), 0u) << e.what();
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -219,6 +220,57 @@ TEST(SceneReplayer, AMissingTextureOrImageFileIsAnErrorAtItsName) {
               0u);
     EXPECT_EQ(error_of(r, "dci-rgb32-image start 0,0 end 0,0 png no-such.png").rfind("r.scene:1:39: dci-rgb32-image: cannot open", 0),
               0u);
+}
+
+// A dot makes no clip test, its point promised inside the clip rectangle:
+// inside the window's buffer it is drawn, outside it is dropped, and
+// nothing reaches the host either way.
+TEST(SceneReplayer, ADotIsDrawnAnywhereInTheBufferAndDroppedOutsideIt) {
+    for (const char* setup : {"color-system 1\nbuffer-depth 0", "color-system 1\nbuffer-depth 16",
+                              "color-system 0\nbuffer-depth 0", "color-system 0\nbuffer-depth 16"}) {
+        SCOPED_TRACE(setup);
+        Replay r;
+        qk::clear_call_log();
+        r.run(std::string("window 8 8\n") + setup + "\nestablish\nclear-depth\nclip 0 1 0 1\n"
+              "dci-dot 5,6 color 255,255,255\ndci-dot 8,6 color 255,255,255\ndci-dot -1,0 color 255,255,255\n"
+              "dci-dot 3,8 color 255,255,255\ndci-dot 2147483647,-2147483648 color 255,255,255");
+        r.replayer.finish();
+        EXPECT_TRUE(qk::call_log().empty());
+        const scene::Rgba_Image image = r.replayer.displayed_image();
+        int lit = 0;
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) lit += image.rgba[i] != 0;
+        EXPECT_EQ(lit, 1);
+        EXPECT_EQ(image.rgba[((7 - 6) * 8 + 5) * 4], 255);  // device y 6 is row 1 from the top
+    }
+}
+
+// A texture's v counts rows from its bottom: v = 0 is the PNG's last row.
+TEST(SceneReplayer, TextureRowZeroIsThePngsBottomRow) {
+    const std::string path = (std::filesystem::temp_directory_path() / "scene_replayer_test_v.png").string();
+    scene::Rgba_Image png;  // one column: red on top, blue below
+    png.width = 1;
+    png.height = 2;
+    png.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    std::string error;
+    ASSERT_TRUE(scene::write_png_rgb(path, png, &error)) << error;
+    struct Case {
+        const char* v;  // the same at every corner; times 2 rows, truncated
+        uint8_t red, blue;
+    } cases[] = {{"0.25", 0, 255}, {"0.75", 255, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        Replay r;
+        const std::string p = std::string("0.5,") + c.v;
+        r.run("window 8 8\nbuffer-depth 16\nestablish\nclear-depth\nmaterial texture " + path +
+              "\ndci-textured-polytriangle points 0,0,9 0,7,9 7,0,9 7,7,9 params " + p + " " + p + " " + p + " " + p);
+        r.replayer.finish();
+        const scene::Rgba_Image image = r.replayer.displayed_image();
+        const uint8_t* pixel = &image.rgba[(3 * 8 + 3) * 4];
+        EXPECT_EQ(pixel[0], c.red);
+        EXPECT_EQ(pixel[1], 0);
+        EXPECT_EQ(pixel[2], c.blue);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(SceneReplayer, TheClipFollowsTheWindowUntilTheSceneSetsOne) {
@@ -495,6 +547,71 @@ TEST(SceneReplayer, EveryActionCommandCallsItsOwnRecord) {
     }
 }
 
+// Strips of one and two points and polylines of one replay in every buffer.
+// A strip is drawn as its edges only in the 32-bit buffer with depth, with
+// the strip-edges bit: there two points draw the segment p0 p1, here the
+// pixels (2, 5) to (9, 5) inclusive; anywhere else nothing is drawn.
+TEST(SceneReplayer, StripsAndPolylinesOfOneOrTwoPointsDrawWhatTheirRecordsSay) {
+    struct Configuration {
+        const char* setup;
+        bool edges;  // a two-point strip with the bit draws its segment
+    } configurations[] = {
+        {"color-system 1\nbuffer-depth 16\nadvanced strip-edges", true},
+        {"color-system 1\nbuffer-depth 16\nalpha-blending on\nadvanced strip-edges", true},
+        {"color-system 1\nbuffer-depth 16", false},
+        {"color-system 1\nbuffer-depth 0\nadvanced strip-edges", false},
+        {"color-system 0\nbuffer-depth 16\nadvanced strip-edges", false},
+        {"color-system 0\nbuffer-depth 0\nadvanced strip-edges", false},
+    };
+    auto row_of = [](const scene::Rgba_Image& image, int x, int device_y) {
+        return &image.rgba[(std::size_t(image.height - 1 - device_y) * std::size_t(image.width) + std::size_t(x)) * 4];
+    };
+    for (const Configuration& config : configurations) {
+        for (const scene::Action_Info& a : scene::action_records()) {
+            if (a.form != scene::Action_Info::Points || a.shape == scene::Shape::Polygon ||
+                a.shape == scene::Shape::Polymarker)
+                continue;
+            const bool strip = a.shape == scene::Shape::Flat || a.shape == scene::Shape::Colorized ||
+                               a.shape == scene::Shape::Gouraud || a.shape == scene::Shape::Textured;
+            const bool polyline = !strip;
+            for (int count : {1, 2}) {
+                if (polyline && count == 2) continue;
+                std::string line = std::string(a.name) + " points 2,5,5" + (count == 2 ? " 9,5,5" : "");
+                if (a.shape == scene::Shape::Gouraud || a.shape == scene::Shape::Gouraud_Polyline)
+                    line += count == 2 ? " colors 9,9,9 9,9,9" : " colors 9,9,9";
+                if (a.shape == scene::Shape::Textured) line += count == 2 ? " params 0,0 0,0" : " params 0,0";
+                const std::string text = std::string("window 12 8\n") + config.setup +
+                                         "\noption \"Enable Tiling\" on\nestablish\nclear-depth\n"
+                                         "material checkerboard 2 2 1 9,9,9 9,9,9\ncolor 255,255,255\n" + line;
+                SCOPED_TRACE(text);
+                Replay r;
+                r.run(text);
+                r.replayer.finish();
+                const scene::Rgba_Image image = r.replayer.displayed_image();
+                ASSERT_EQ(image.width, 12);
+                const bool edges = config.edges && strip && count == 2;
+                // The DC wrappers of the opaque and blended strips pass two points on only
+                // once the strip entries do; until then they draw nothing, never more.
+                const bool dc_untextured = std::string(a.name).rfind("dc-", 0) == 0 && a.shape != scene::Shape::Textured;
+                bool segment_drawn = true, other_drawn = false;
+                for (int y = 0; y < image.height; ++y)
+                    for (int x = 0; x < image.width; ++x) {
+                        const uint8_t* p = row_of(image, x, y);
+                        const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+                        const bool on_segment = y == 5 && x >= 2 && x <= 9;
+                        if (on_segment && !white) segment_drawn = false;
+                        if (!on_segment && (p[0] | p[1] | p[2])) other_drawn = true;
+                        if (on_segment && !edges && (p[0] | p[1] | p[2])) other_drawn = true;
+                    }
+                EXPECT_FALSE(other_drawn);
+                if (edges && !dc_untextured) {
+                    EXPECT_TRUE(segment_drawn);
+                }
+            }
+        }
+    }
+}
+
 TEST(SceneReplayer, ImageActionsHandOverRowsTopFirstAtTheirRowBytes) {
     Spied_Replay r;
     const Spied& rgb = r.call("dci-rgb32-image start 2,5,7 end 3,4,9 pixels 1,0,0 2,0,0 3,0,0 4,0,0");
@@ -594,6 +711,20 @@ TEST(SceneReplayer, WithoutADepthBufferOrItsReadBackTheDepthImageIsClearedWithAW
         ASSERT_EQ(r.replayer.warnings().size(), 1u);
         EXPECT_NE(r.replayer.warnings()[0].find("record 103"), std::string::npos);
     }
+}
+
+// The log names the record a call reached the host through: a flat strip
+// that falls back arrives as the colorized record, its drawing color the
+// single color.
+TEST(SceneReplayer, TheCallLogNamesTheRecordACallReachedTheHostThrough) {
+    Replay r;
+    qk::clear_call_log();
+    r.run("window 16 16\nbuffer-depth 16\nestablish\nclear-depth\ncolor 10,20,30\nface-pattern 80\n"
+          "dci-polytriangle points 1,1 1,4 9,1");
+    ASSERT_EQ(qk::call_log().size(), 1u);
+    EXPECT_EQ(scene::describe_call(qk::call_log()[0]),
+              "record 8 QN_Standard_Draw_DCI_Colorized_Polytriangle count 3 points (1,1,0) (1,4,0) (9,1,0) "
+              "colors 10,20,30,255 single");
 }
 
 TEST(SceneReplayer, TheCallLogNamesEachStandardActionAndItsArguments) {

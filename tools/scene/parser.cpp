@@ -22,10 +22,25 @@ struct Token {
     bool quoted;
 };
 
+// "NaN" or "infinite" for the words other programs print for such numbers
+// (nan, inf, infinity in any case, with a sign), else null: a scene takes
+// finite numbers only, and says so by name.
+const char* non_finite_name(std::string_view s) {
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+    std::string lower;
+    for (char c : s) lower += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == "nan" || (lower.rfind("nan(", 0) == 0 && lower.back() == ')')) return "NaN";
+    if (lower == "inf" || lower == "infinity") return "infinite";
+    return nullptr;
+}
+
+// A number written as nan or inf (alone or as the first of a tuple) is a
+// value, not a word, so that it ends no list and is named where it stands.
 bool is_word(const Token& t) {
     if (t.quoted || t.text.empty()) return false;
     const char c = t.text[0];
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return !non_finite_name(std::string_view(t.text).substr(0, t.text.find(',')));
 }
 
 std::string quote(const std::string& s) {
@@ -81,9 +96,14 @@ std::vector<Token> tokenize(std::string_view line, const Location& at) {
 
 // --- numbers --------------------------------------------------------------------------------
 
-enum class Number_Status { Ok, Malformed, Out_Of_Range };
+enum class Number_Status { Ok, Malformed, Out_Of_Range, Not_Finite };
+
+std::string not_finite(const std::string& what, std::string_view s) {
+    return what + " " + quote(std::string(s)) + " is " + non_finite_name(s) + ": a scene takes finite numbers only";
+}
 
 Number_Status parse_integer(std::string_view s, int64_t* out) {
+    if (non_finite_name(s)) return Number_Status::Not_Finite;
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
     if (s.empty()) return Number_Status::Malformed;
     const bool negative = s[0] == '-';
@@ -109,6 +129,7 @@ Number_Status parse_integer(std::string_view s, int64_t* out) {
 }
 
 Number_Status parse_real(std::string_view s, double* out) {
+    if (non_finite_name(s)) return Number_Status::Not_Finite;
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
     if (s.empty() || s[0] == '+') return Number_Status::Malformed;
     // Only plain decimal notation: from_chars would also take "inf" and "nan".
@@ -178,6 +199,7 @@ public:
         switch (parse_integer(t.text, &v)) {
         case Number_Status::Malformed: fail(t, name() + ": malformed " + what + " " + quote(t.text));
         case Number_Status::Out_Of_Range: fail(t, name() + ": " + what + " " + quote(t.text) + " is out of range");
+        case Number_Status::Not_Finite: fail(t, name() + ": " + not_finite(what, t.text));
         case Number_Status::Ok: break;
         }
         if (v < min || v > max)
@@ -197,6 +219,7 @@ public:
         switch (parse_real(s, &v)) {
         case Number_Status::Malformed: fail(t, name() + ": malformed " + what + " " + quote(std::string(s)));
         case Number_Status::Out_Of_Range: fail(t, name() + ": " + what + " " + quote(std::string(s)) + " is out of range");
+        case Number_Status::Not_Finite: fail(t, name() + ": " + not_finite(what, s));
         case Number_Status::Ok: break;
         }
         if (std::fabs(v) > limit) fail(t, name() + ": " + what + " " + quote(std::string(s)) + " is out of range");
@@ -241,6 +264,7 @@ public:
                 const Number_Status s = parse_integer(parts[i], &v);
                 if (s == Number_Status::Malformed)
                     fail(t, name() + ": malformed coordinate " + quote(std::string(parts[i])));
+                if (s == Number_Status::Not_Finite) fail(t, name() + ": " + not_finite("coordinate", parts[i]));
                 if (s == Number_Status::Out_Of_Range || v < std::numeric_limits<int32_t>::min() ||
                     v > std::numeric_limits<int32_t>::max())
                     fail(t, name() + ": coordinate " + quote(std::string(parts[i])) + " is out of range");
@@ -334,6 +358,10 @@ Command_Body palette(Line& l) {
             l.fail(what, "palette: a cube of " + std::to_string(int64_t(c.levels.r) * c.levels.g * c.levels.b) +
                              " colors does not fit 256 entries");
         c.base = int32_t(l.integer("base index", 0, 255));
+        const int32_t colors = c.levels.r * c.levels.g * c.levels.b;
+        if (c.base + colors - 1 > 255)
+            l.fail(l.last(), "palette: a cube of " + std::to_string(colors) + " colors from index " +
+                                 std::to_string(c.base) + " runs past index 255");
         return c;
     }
     if (what.text == "entry") {
@@ -591,11 +619,13 @@ Command_Body material(Line& l) {
 
 // --- action records -----------------------------------------------------------------------
 
+// A colorized strip of fewer than three points has no triangle to color, a
+// colorized polyline of one point no segment.
 int colors_per_strip(const Primitive& p, std::size_t count) {
     if (p.single) return 1;
     switch (p.shape) {
-    case Shape::Colorized: return int(count) - 2;
-    case Shape::Colorized_Polyline: return int(count) - 1;
+    case Shape::Colorized: return std::max(int(count) - 2, 0);
+    case Shape::Colorized_Polyline: return std::max(int(count) - 1, 0);
     default: return int(count);
     }
 }
@@ -684,45 +714,41 @@ Command_Body primitive(Line& l, const Action_Info& a) {
         p.parameters.push_back({{v[0], v[1], v[2]}});
     }
 
-    std::size_t minimum = 3;
-    const char* what = "a strip";
-    switch (a.shape) {
-    case Shape::Polyline:
-    case Shape::Colorized_Polyline:
-    case Shape::Gouraud_Polyline: minimum = 2; what = "a polyline"; break;
-    case Shape::Polymarker: minimum = 1; what = "a polymarker"; break;
-    case Shape::Polygon: what = "a polygon"; break;
-    default: break;
-    }
-    if (count < minimum)
-        l.fail(*points_at, l.name() + ": " + what + " needs at least " + std::to_string(minimum) + " points, got " +
-                               std::to_string(count));
+    // Strips and polylines take any count a host can send, down to one point
+    // (their records say what so few points draw); a polygon has a surface.
+    if (a.shape == Shape::Polygon && count < 3)
+        l.fail(*points_at, l.name() + ": a polygon needs at least 3 points, got " + std::to_string(count));
 
-    const bool colors_required = colored && !textured;
+    const bool colors_required = colored && !textured && (p.single || colors_per_strip(p, count) > 0);
     if (colors_required && !colors_at) l.fail_at_end(l.name() + ": expected 'colors'");
     if (p.single && !colors_at) l.fail_at_end(l.name() + ": 'single' needs 'colors' with one color");
+    // "1 point needs", "3 points need": the start of each count message.
+    const std::string points_need = std::to_string(count) + (count == 1 ? " point" : " points");
+    const char* need = count == 1 ? " needs " : " need ";
+    auto items = [](std::size_t n, const char* what) {
+        return (n == 0 ? std::string("no ") : std::to_string(n) + " ") + what + (n == 1 ? "" : "s");
+    };
     if (colors_at && a.shape != Shape::Polygon) {
         const int needed = colors_per_strip(p, count);
         if (int(p.colors.size()) != needed) {
-            std::string rule = p.single ? "a single color" : std::to_string(needed) + " colors";
-            l.fail(*colors_at, l.name() + ": " + std::to_string(count) + " points" + (p.single ? " with 'single'" : "") +
-                                   " need " + rule + ", got " + std::to_string(p.colors.size()));
+            std::string rule = p.single ? "a single color" : items(std::size_t(needed), "color");
+            l.fail(*colors_at, l.name() + ": " + points_need + (p.single ? " with 'single'" : "") + need + rule +
+                                   ", got " + std::to_string(p.colors.size()));
         }
     }
     if (textured) {
         if (!params_at) l.fail_at_end(l.name() + ": expected 'params'");
         const std::size_t needed = count * std::size_t(p.parameter_width);
         if (p.parameters.size() != needed)
-            l.fail(*params_at, l.name() + ": " + std::to_string(count) + " points at width " +
-                                   std::to_string(p.parameter_width) + " need " + std::to_string(needed) +
-                                   " params, got " + std::to_string(p.parameters.size()));
+            l.fail(*params_at, l.name() + ": " + points_need + " at width " + std::to_string(p.parameter_width) + need +
+                                   items(needed, "param") + ", got " + std::to_string(p.parameters.size()));
         if (floats_at && p.floats.size() != count)
-            l.fail(*floats_at, l.name() + ": " + std::to_string(count) + " points need " + std::to_string(count) +
-                                   " floats, got " + std::to_string(p.floats.size()));
+            l.fail(*floats_at, l.name() + ": " + points_need + need + items(count, "float") + ", got " +
+                                   std::to_string(p.floats.size()));
         if (!floats_at) p.floats.assign(count, 0.0f);
         if (normals_at && p.normals.size() != count)
-            l.fail(*normals_at, l.name() + ": " + std::to_string(count) + " points need " + std::to_string(count) +
-                                    " normals, got " + std::to_string(p.normals.size()));
+            l.fail(*normals_at, l.name() + ": " + points_need + need + items(count, "normal") + ", got " +
+                                    std::to_string(p.normals.size()));
     }
     return p;
 }
@@ -928,6 +954,9 @@ Scene parse_scene(std::string_view text, const std::string& file_name, const std
     scene.file = file_name;
     if (text.size() > kMaxSceneBytes)
         throw Scene_Error({file_name, 0, 0}, "scene is larger than " + std::to_string(kMaxSceneBytes >> 20) + " MiB");
+    // A byte-order mark that an editor put first is no part of the text;
+    // columns count from after it, as the editor shows them.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int line_number = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -996,7 +1025,11 @@ Scene load_scene(const std::string& path) {
         }
         return parse_scene(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "<stdin>", "");
     }
-    if (!png_codec::read_file(path, &bytes, kMaxSceneBytes + 1, &error)) throw Scene_Error({path, 0, 0}, error);
+    if (!png_codec::read_file(path, &bytes, kMaxSceneBytes + 1, &error)) {
+        // The location names the file already: the message says "the scene".
+        if (const std::size_t at = error.find(path); at != std::string::npos) error.replace(at, path.size(), "the scene");
+        throw Scene_Error({path, 0, 0}, error);
+    }
     return parse_scene(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path,
                        directory_of(path));
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "output_file.h"
+
 namespace scene::png_codec {
 
 // --- checksums ------------------------------------------------------------------------
@@ -645,28 +647,19 @@ bool read_file(const std::string& path, std::vector<uint8_t>* bytes, std::size_t
     return ok;
 }
 
-void remove_partial_file(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+bool write_stream(std::FILE* f, const std::vector<uint8_t>& bytes, std::string* error) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size()) return true;
+    *error = errno ? std::strerror(errno) : "write error";
+    return false;
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int write_errno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        const int reason = written ? errno : write_errno;
-        *error = "cannot write " + path + (reason ? std::string(": ") + std::strerror(reason) : std::string());
-        remove_partial_file(path);
-        return false;
-    }
-    return true;
+    Output_File out;
+    if (!out.open(path, error)) return false;
+    std::string reason;
+    if (!write_stream(out.stream(), bytes, &reason)) return (*error = "cannot write " + out.name() + ": " + reason, false);
+    return out.commit(error);
 }
 
 }  // namespace scene::png_codec

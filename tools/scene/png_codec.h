@@ -35,10 +35,9 @@ uint32_t adler32(const uint8_t* data, std::size_t size, uint32_t adler = 1);
 // build must refuse the same inputs with the same message.
 std::FILE* open_for_reading(const std::string& path, std::string* error);
 bool read_file(const std::string& path, std::vector<uint8_t>* bytes, std::size_t limit, std::string* error);
+// Writes the file whole or not at all (output_file.h).
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
-
-// Removes what a failed write left at `path`, only when it is a regular file:
-// an output such as /dev/full or /proc/version is never unlinked.
-void remove_partial_file(const std::string& path);
+// Writes the bytes into an open stream; the error says why, not where.
+bool write_stream(std::FILE* f, const std::vector<uint8_t>& bytes, std::string* error);
 
 }  // namespace scene::png_codec

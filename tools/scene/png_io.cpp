@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output_file.h"
 #include "png_codec.h"
 
 #if defined(QDV_HAVE_LIBPNG)
@@ -31,12 +32,6 @@ void on_error(png_structp png, png_const_charp message) {
 }
 
 void on_warning(png_structp, png_const_charp) {}
-
-std::FILE* open_file_to_write(const std::string& path, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) *error = "cannot write " + path + ": " + std::strerror(errno);
-    return f;
-}
 
 // libpng's test and words for a file that is no PNG differ from the built-in
 // codec's, and every build must refuse such a file with the same message: the
@@ -72,17 +67,6 @@ bool write_rows(std::FILE* f, uint32_t width, uint32_t height, int depth, int co
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
-}
-
-bool finish_write(std::FILE* f, const std::string& path, bool ok, std::string* error) {
-    if (!ok) *error = "cannot write " + path + ": " + *error;
-    errno = 0;
-    if (std::fclose(f) != 0 && ok) {
-        *error = "cannot write " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-        ok = false;
-    }
-    if (!ok) png_codec::remove_partial_file(path);
-    return ok;
 }
 
 enum class Target { Rgba, Gray16 };
@@ -150,30 +134,23 @@ bool read_rows(std::FILE* f, Target target, Read_Result* result, std::string* er
 
 }  // namespace
 
-bool write_png_rgb(const std::string& path, const Rgba_Image& image, std::string* error) {
+bool write_png_rgb(std::FILE* f, const Rgba_Image& image, std::string* error) {
     const std::size_t row_bytes = std::size_t(image.width) * 3;
     std::vector<uint8_t> bytes(row_bytes * std::size_t(image.height));
     for (std::size_t i = 0, n = std::size_t(image.width) * std::size_t(image.height); i < n; ++i)
         std::memcpy(&bytes[3 * i], &image.rgba[4 * i], 3);
-    std::FILE* f = open_file_to_write(path, error);
-    if (!f) return false;
-    const bool ok =
-        write_rows(f, uint32_t(image.width), uint32_t(image.height), 8, PNG_COLOR_TYPE_RGB, bytes, row_bytes, error);
-    return finish_write(f, path, ok, error);
+    return write_rows(f, uint32_t(image.width), uint32_t(image.height), 8, PNG_COLOR_TYPE_RGB, bytes, row_bytes, error);
 }
 
-bool write_png_gray16(const std::string& path, const Gray16_Image& image, std::string* error) {
+bool write_png_gray16(std::FILE* f, const Gray16_Image& image, std::string* error) {
     const std::size_t row_bytes = std::size_t(image.width) * 2;
     std::vector<uint8_t> bytes(row_bytes * std::size_t(image.height));
     for (std::size_t i = 0; i < image.values.size(); ++i) {
         bytes[2 * i] = uint8_t(image.values[i] >> 8);
         bytes[2 * i + 1] = uint8_t(image.values[i]);
     }
-    std::FILE* f = open_file_to_write(path, error);
-    if (!f) return false;
-    const bool ok =
-        write_rows(f, uint32_t(image.width), uint32_t(image.height), 16, PNG_COLOR_TYPE_GRAY, bytes, row_bytes, error);
-    return finish_write(f, path, ok, error);
+    return write_rows(f, uint32_t(image.width), uint32_t(image.height), 16, PNG_COLOR_TYPE_GRAY, bytes, row_bytes,
+                      error);
 }
 
 bool read_png_rgba(const std::string& path, Rgba_Image* image, std::string* error) {
@@ -214,12 +191,12 @@ namespace {
 constexpr std::size_t kMaxPngFileBytes = std::size_t(1) << 30;
 }
 
-bool write_png_rgb(const std::string& path, const Rgba_Image& image, std::string* error) {
-    return png_codec::write_file(path, png_codec::encode_rgb(image), error);
+bool write_png_rgb(std::FILE* f, const Rgba_Image& image, std::string* error) {
+    return png_codec::write_stream(f, png_codec::encode_rgb(image), error);
 }
 
-bool write_png_gray16(const std::string& path, const Gray16_Image& image, std::string* error) {
-    return png_codec::write_file(path, png_codec::encode_gray16(image), error);
+bool write_png_gray16(std::FILE* f, const Gray16_Image& image, std::string* error) {
+    return png_codec::write_stream(f, png_codec::encode_gray16(image), error);
 }
 
 bool read_png_rgba(const std::string& path, Rgba_Image* image, std::string* error) {
@@ -239,5 +216,25 @@ bool read_png_gray16(const std::string& path, Gray16_Image* image, std::string* 
 }
 
 #endif
+
+namespace {
+template <class Image>
+bool write_to_path(const std::string& path, const Image& image, bool (*write)(std::FILE*, const Image&, std::string*),
+                   std::string* error) {
+    Output_File out;
+    if (!out.open(path, error)) return false;
+    std::string reason;
+    if (!write(out.stream(), image, &reason)) return (*error = "cannot write " + out.name() + ": " + reason, false);
+    return out.commit(error);
+}
+}  // namespace
+
+bool write_png_rgb(const std::string& path, const Rgba_Image& image, std::string* error) {
+    return write_to_path<Rgba_Image>(path, image, write_png_rgb, error);
+}
+
+bool write_png_gray16(const std::string& path, const Gray16_Image& image, std::string* error) {
+    return write_to_path<Gray16_Image>(path, image, write_png_gray16, error);
+}
 
 }  // namespace scene

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,13 @@ constexpr int64_t kMaxPngPixels = int64_t(1) << 28;
 // a 16-bit grayscale file. Readers: any non-interlaced PNG as RGBA (16-bit
 // channels keep their high byte, gray becomes RGB, a palette or tRNS gives
 // alpha), and 16-bit grayscale files exactly. False with a reason on failure.
+// A file is written whole or not at all (output_file.h): a failed write
+// leaves what was at path as it was.
 bool write_png_rgb(const std::string& path, const Rgba_Image& image, std::string* error);
 bool write_png_gray16(const std::string& path, const Gray16_Image& image, std::string* error);
+// The same into an open stream; the error says why, the caller names where.
+bool write_png_rgb(std::FILE* f, const Rgba_Image& image, std::string* error);
+bool write_png_gray16(std::FILE* f, const Gray16_Image& image, std::string* error);
 bool read_png_rgba(const std::string& path, Rgba_Image* image, std::string* error);
 bool read_png_gray16(const std::string& path, Gray16_Image* image, std::string* error);
 

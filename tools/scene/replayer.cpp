@@ -31,6 +31,14 @@ void call_record(const QK_Renderer_Data* renderer, int record, Args&&... args) {
 
 Location column_of(const Command& c, int column) { return {c.where.file, c.where.line, column}; }
 
+// A PNG's pixels, top row first, as the host's texels.
+std::vector<QK_RGB32> texels_of(const Rgba_Image& png) {
+    std::vector<QK_RGB32> texels(std::size_t(png.width) * std::size_t(png.height));
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = {png.rgba[4 * i + 2], png.rgba[4 * i + 1], png.rgba[4 * i], png.rgba[4 * i + 3]};
+    return texels;
+}
+
 // The log also holds the host's helpers the driver calls on its way (the
 // pre-clip functions), which draw nothing by design; the fill's standard
 // content ends in QN_Span_DC_Rectangle, logged as a plain host call.
@@ -312,17 +320,10 @@ void Replayer::set_material(const Command& c, const Set_Material& m) {
         std::vector<QK_RGB32> texels;
         int32_t width = m.width, height = m.height;
         if (m.source == Texture_Source::Png_File) {
-            Rgba_Image png;
-            std::string error;
-            if (!read_png_rgba(m.path, &png, &error)) throw Scene_Error(column_of(c, m.path_column), "material: " + error);
-            if (png.width > kMaxTextureSide || png.height > kMaxTextureSide)
-                throw Scene_Error(column_of(c, m.path_column),
-                                  "material: a texture may be at most " + std::to_string(kMaxTextureSide) + " a side");
+            const Rgba_Image png = texture_png(c, m);
             width = png.width;
             height = png.height;
-            texels.resize(std::size_t(width) * std::size_t(height));
-            for (std::size_t i = 0; i < texels.size(); ++i)
-                texels[i] = {png.rgba[4 * i + 2], png.rgba[4 * i + 1], png.rgba[4 * i], png.rgba[4 * i + 3]};
+            texels = texels_of(png);
         } else {
             texels.resize(std::size_t(width) * std::size_t(height));
             for (int32_t y = 0; y < height; ++y)
@@ -339,6 +340,40 @@ void Replayer::set_material(const Command& c, const Set_Material& m) {
     if (!material) throw std::bad_alloc();
     std::memcpy(material->values, m.values, sizeof m.values);
     qk::color_state(rendition_).material.assign(material.get());
+}
+
+// --- files a scene names ----------------------------------------------------------------------
+
+Rgba_Image Replayer::texture_png(const Command& c, const Set_Material& m) {
+    Rgba_Image png;
+    std::string error;
+    if (!read_png_rgba(m.path, &png, &error)) throw Scene_Error(column_of(c, m.path_column), "material: " + error);
+    if (png.width > kMaxTextureSide || png.height > kMaxTextureSide)
+        throw Scene_Error(column_of(c, m.path_column),
+                          "material: a texture may be at most " + std::to_string(kMaxTextureSide) + " a side");
+    return png;
+}
+
+Rgba_Image Replayer::image_png(const Command& c, const Image_Write& w) {
+    const int32_t width = int32_t(int64_t(w.end.x) - w.start.x + 1);
+    const int32_t height = int32_t(int64_t(w.start.y) - w.end.y + 1);
+    Rgba_Image png;
+    std::string error;
+    if (!read_png_rgba(w.png_path, &png, &error)) throw Scene_Error(column_of(c, w.png_column), c.name + ": " + error);
+    if (png.width != width || png.height != height)
+        throw Scene_Error(column_of(c, w.png_column),
+                          c.name + ": the image is " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+                              ", the rectangle " + std::to_string(width) + " x " + std::to_string(height));
+    return png;
+}
+
+void Replayer::check(const Scene& scene) {
+    for (const Command& c : scene.commands) {
+        if (const auto* o = std::get_if<Set_Option>(&c.body)) set_option(c, *o);
+        if (const auto* m = std::get_if<Set_Material>(&c.body); m && m->source == Texture_Source::Png_File)
+            texture_png(c, *m);
+        if (const auto* w = std::get_if<Image_Write>(&c.body); w && !w->png_path.empty()) image_png(c, *w);
+    }
 }
 
 // --- action records ----------------------------------------------------------------------------
@@ -395,22 +430,9 @@ void Replayer::call(const Command& c, const Image_Write& w) {
     follow_window_clip();
     const QK_Renderer_Data* r = window_->renderer();
     const int32_t width = int32_t(int64_t(w.end.x) - w.start.x + 1);
-    const int32_t height = int32_t(int64_t(w.start.y) - w.end.y + 1);
     switch (w.kind) {
     case Pixel_Kind::Rgb32: {
-        std::vector<QK_RGB32> pixels = w.rgb32;
-        if (!w.png_path.empty()) {
-            Rgba_Image png;
-            std::string error;
-            if (!read_png_rgba(w.png_path, &png, &error)) throw Scene_Error(column_of(c, w.png_column), c.name + ": " + error);
-            if (png.width != width || png.height != height)
-                throw Scene_Error(column_of(c, w.png_column),
-                                  c.name + ": the image is " + std::to_string(png.width) + " x " + std::to_string(png.height) +
-                                      ", the rectangle " + std::to_string(width) + " x " + std::to_string(height));
-            pixels.resize(std::size_t(width) * std::size_t(height));
-            for (std::size_t i = 0; i < pixels.size(); ++i)
-                pixels[i] = {png.rgba[4 * i + 2], png.rgba[4 * i + 1], png.rgba[4 * i], png.rgba[4 * i + 3]};
-        }
+        const std::vector<QK_RGB32> pixels = w.png_path.empty() ? w.rgb32 : texels_of(image_png(c, w));
         const QK_Packing packing{0};
         call_record<RGB32_Image_Action>(r, w.record, &rendition_, w.start, w.end, width * 4, pixels.data(), 0, &packing);
         break;

@@ -32,6 +32,13 @@ public:
     // Establishes when nothing has, then updates the whole window.
     void finish();
 
+    // What the replay of the scene would refuse beyond its text, found
+    // without drawing: a driver option it does not have or of another kind,
+    // a texture or image file that cannot be read and decoded or has the
+    // wrong size. A Scene_Error at the first, as run() would throw it. The
+    // options are set on this replayer's renderer on the way.
+    void check(const Scene& scene);
+
     qk::Host_Window& window() { return *window_; }
     QK_Rendition& rendition() { return rendition_; }
     int establish_count() const { return establish_count_; }
@@ -63,6 +70,8 @@ private:
     void set_user_pattern(const Set_User_Pattern& p);
     void set_lighting(const Set_Lighting& l);
     void set_material(const Command& c, const Set_Material& m);
+    static Rgba_Image texture_png(const Command& c, const Set_Material& m);
+    static Rgba_Image image_png(const Command& c, const Image_Write& w);
     void call(const Command& c, const Primitive& p);
     void call(const Command& c, const Image_Write& w);
     void call(const Dot& d);

@@ -1,0 +1,97 @@
+# Checks that an installed module was stripped and that its debug
+# information is in the file beside it that the module's debug link names.
+#   cmake -DMODULE=<file> -DOBJDUMP=<objdump> -P check-stripped.cmake
+# The module has no debug sections and no symbol table, and a debug link to
+# MODULE.debug whose checksum matches (objdump follows the link and checks
+# it). That file holds the debug information, and for this build: every
+# section of the module is in it at the same address with the same size, so
+# that its line tables and symbols describe the code that ships.
+cmake_minimum_required(VERSION 3.25)
+foreach(var MODULE OBJDUMP)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check-stripped: ${var} is not set")
+  endif()
+endforeach()
+
+function(objdump out_var)
+  execute_process(COMMAND ${OBJDUMP} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    list(JOIN ARGN " " args)
+    message(FATAL_ERROR "${OBJDUMP} ${args} failed: ${err}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+  set(${out_var}_errors "${err}" PARENT_SCOPE)
+endfunction()
+
+# The section names of FILE into names_var, and "<size> <address>" of each
+# into <names_var>_<name>.
+function(read_sections file names_var)
+  objdump(headers -h ${file})
+  string(REPLACE "\n" ";" lines "${headers}")
+  set(names)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^ +[0-9]+ ([^ ]+) +([0-9a-fA-F]+) +([0-9a-fA-F]+) ")
+      list(APPEND names ${CMAKE_MATCH_1})
+      set(${names_var}_${CMAKE_MATCH_1} "${CMAKE_MATCH_2} ${CMAKE_MATCH_3}" PARENT_SCOPE)
+    endif()
+  endforeach()
+  if(NOT names)
+    message(FATAL_ERROR "${OBJDUMP} -h ${file} lists no sections")
+  endif()
+  set(${names_var} ${names} PARENT_SCOPE)
+endfunction()
+
+set(failures)
+read_sections(${MODULE} module)
+foreach(name IN LISTS module)
+  if(name MATCHES "^\\.(z?debug|stab)")
+    list(APPEND failures "it keeps the debug section ${name}")
+  endif()
+endforeach()
+if(NOT ".gnu_debuglink" IN_LIST module)
+  list(APPEND failures "it has no debug link (.gnu_debuglink)")
+endif()
+
+objdump(symbols -t ${MODULE})
+if(NOT symbols MATCHES "\nno symbols")
+  list(APPEND failures "it keeps its symbol table")
+endif()
+
+set(debug_file ${MODULE}.debug)
+objdump(links -Wk ${MODULE})
+if(links_errors MATCHES "CRC does not match")
+  list(APPEND failures "its debug link's checksum does not match ${debug_file}")
+elseif(NOT links MATCHES "Found separate debug info file: ([^\n]+)")
+  list(APPEND failures "objdump finds no debug file for it: ${links}${links_errors}")
+else()
+  file(REAL_PATH "${CMAKE_MATCH_1}" found)
+  file(REAL_PATH "${debug_file}" expected)
+  if(NOT found STREQUAL expected)
+    list(APPEND failures "its debug link leads to ${found}, not ${expected}")
+  endif()
+endif()
+
+if(NOT EXISTS ${debug_file})
+  list(APPEND failures "there is no ${debug_file}")
+else()
+  read_sections(${debug_file} debug)
+  if(NOT ".debug_info" IN_LIST debug)
+    list(APPEND failures "${debug_file} holds no debug information (.debug_info)")
+  endif()
+  foreach(name IN LISTS module)
+    if(name STREQUAL ".gnu_debuglink")
+      continue()
+    elseif(NOT name IN_LIST debug)
+      list(APPEND failures "${debug_file} has no section ${name}: it is another build's")
+    elseif(NOT debug_${name} STREQUAL module_${name})
+      list(APPEND failures
+        "${debug_file} has ${name} of size and address ${debug_${name}}, the module ${module_${name}}: it is another build's")
+    endif()
+  endforeach()
+endif()
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "${MODULE}:\n  ${text}")
+endif()
+message(STATUS "${MODULE}: stripped; debug information in ${debug_file}")
