@@ -31,9 +31,7 @@ namespace strip_walk::mapped8 {
 
 // What a patterned call keeps of the face pattern: the background is a
 // palette index.
-struct Pattern_Source : strip_walk::Pattern_Bits {
-    uint8_t background = 0;
-};
+using Pattern_Source = face_pattern::Pattern_Source<uint8_t>;
 
 using Strip_Frame = strip_walk::Walk_Frame<Pattern_Source>;
 

@@ -21,9 +21,7 @@
 namespace strip_walk::rgb32 {
 
 // What a patterned call keeps of the face pattern.
-struct Pattern_Source : strip_walk::Pattern_Bits {
-    QK_RGB32 background = {0, 0, 0, 0};
-};
+using Pattern_Source = face_pattern::Pattern_Source<QK_RGB32>;
 
 // Everything a worker fixes once per call.
 using Strip_Frame = strip_walk::Walk_Frame<Pattern_Source>;
