@@ -81,8 +81,8 @@ inline void walk_span(Triangle_Drawer_Record<Edge, Extra>& rec, int32_t left_x, 
     }
     int32_t z = 0, z_step = 0;
     if constexpr (Edge::depth) {
-        const int32_t zl = int32_t((uint32_t(rec.left->z.value) >> 15) & 0xFFFFu);
-        const int32_t zr = int32_t((uint32_t(rec.right->z.value) >> 15) & 0xFFFFu);
+        const int32_t zl = stored_depth(rec.left->z.value);
+        const int32_t zr = stored_depth(rec.right->z.value);
         z_step = dda_step_for(zr - zl, full_width, 15);
         z = wrap_add(fixed_17_15_start(zl), int32_t(lead * uint32_t(z_step)));
     }
@@ -99,7 +99,7 @@ inline void walk_span(Triangle_Drawer_Record<Edge, Extra>& rec, int32_t left_x, 
         if constexpr (Rows::masked) draw = draw && !at.masked();
         uint16_t depth = 0;
         if constexpr (Edge::depth) {
-            depth = uint16_t(uint32_t(z) >> 15);
+            depth = stored_depth(z);
             draw = draw && Test::passes(depth, *at.depth());
         }
         if (draw) {

@@ -95,12 +95,6 @@ struct Flat_Shade {
 
 // --- depth rules: No_Depth and Depth_Rule of raster/depth_rule.h ----------------------
 
-// The integer depth a span restarts from: the 17.15 edge value shifted down
-// and truncated to 16 bits, as a pixel's depth is. Once a face depth offset
-// takes a vertex below 0 (or above 65535) the span interpolates from the
-// wrapped value (0xFFFF for -1), in every buffer and every drawer alike.
-inline int32_t span_depth_part(int32_t value) { return int32_t(uint16_t(value >> 15)); }
-
 // Which solid spans take widths 1 and 2 from the edges themselves: those of
 // the unmasked workers only, or those of the masked ones as well. Patterned
 // spans always re-derive their steps.
@@ -222,13 +216,8 @@ struct Mask_Cursor_Target {
 // Shade hands over, unused by the flat ones); rule.write_background(pixel)
 // the pattern background; rule.fill(pixel, width) a whole solid span where
 // Rule::block_fill says so. A rule that needs the row (a dither row) offers
-// for_row(buffer row), whose result is used for the span instead.
-
-template <class Rule>
-inline decltype(auto) rule_for_row(const Rule& rule, int32_t row) {
-    if constexpr (requires { rule.for_row(row); }) return rule.for_row(row);
-    else return (rule);
-}
+// for_row(buffer row), whose result is used for the span instead
+// (rule_for_row, raster/pixel_rules.h).
 
 // --- edges and spans -------------------------------------------------------------------
 
@@ -255,8 +244,7 @@ struct Any_Count {
 template <class Use>
 QDV_WALK_INLINE decltype(auto) with_step_count(int32_t n, Use&& use) {
     const uint32_t u = uint32_t(n);
-    constexpr uint32_t shifting_counts = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
-    if (u <= 8 && ((shifting_counts >> u) & 1u) != 0) return use(Shifting_Count{n, std::countr_zero(u)});
+    if (is_shifting_count(u)) return use(Shifting_Count{n, std::countr_zero(u)});
     return use(Dividing_Count{n});
 }
 
@@ -336,12 +324,16 @@ QDV_WALK_INLINE Span_Values<Cfg> span_values(const Strip_Edge<Cfg>& l, const Str
             Shade::span_channel(l.channel[i].value, r.channel[i].value, count, Cfg::edge_short_forms, s.channel[i],
                                 s.channel_step[i]);
         if constexpr (Cfg::depth::enabled) {
-            const int32_t il = span_depth_part(l.z.value);
-            const int32_t ir = span_depth_part(r.z.value);
+            // The stored depths of the edges: once a face depth offset takes
+            // a vertex below 0 (or above 65535) the span interpolates from
+            // the wrapped value (0xFFFF for -1), in every buffer and every
+            // drawer alike.
+            const int32_t il = stored_depth(l.z.value);
+            const int32_t ir = stored_depth(r.z.value);
             s.z = fixed_17_15_start(il);
             if (Cfg::edge_short_forms && width == 2) {
-                const uint32_t mean = (((uint32_t(l.z.value) >> 1) + (uint32_t(r.z.value) >> 1)) >> 15) & 0xFFFFu;
-                s.z_step = wrap_sub(fixed_17_15_start(int32_t(mean)), s.z);
+                const int32_t mean = stored_depth_mean(l.z.value, r.z.value);
+                s.z_step = wrap_sub(fixed_17_15_start(mean), s.z);
             } else {
                 s.z_step = count.of(wrap_sub(ir, il), 15);
             }
@@ -393,7 +385,7 @@ QDV_WALK_INLINE void draw_span(const Frame& f, const typename Cfg::target::Row& 
             if constexpr (Target::masked) skip = skip || at.is_masked();
             uint16_t depth = 0;
             if constexpr (Depth::enabled) {
-                depth = uint16_t(uint32_t(v.z) >> 15);
+                depth = stored_depth(v.z);
                 skip = skip || !Depth::passes(depth, *at.depth());
             }
             if (!skip) {

@@ -78,7 +78,7 @@ using One_Rule_Triangles = strip_walk::One_Rule_Triangles<Strip_Frame, Cfg, Rule
 // or not.
 struct Dither_At_Buffer_Row {
     static constexpr bool by_address = true;
-    static const uint16_t* row(int32_t buffer_row) { return &SHARED.dither_matrix[(buffer_row & 7) * 8]; }
+    static const uint16_t* row(int32_t buffer_row) { return dither_row(buffer_row); }
     static uint16_t at(const uint16_t* row, const uint8_t* pixel) {
         return row[reinterpret_cast<uintptr_t>(pixel) & 7];
     }
