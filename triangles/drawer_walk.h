@@ -19,6 +19,7 @@
 
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
+#include "raster/channels.h"
 #include "raster/cursors.h"
 #include "raster/depth_rule.h"
 #include "raster/fixed_point.h"
@@ -47,19 +48,6 @@ inline void with_pattern_fill(bool fill, Run&& run) {
 }
 
 // --- the span ---------------------------------------------------------------------------------
-
-// Bits 16 to 23 of each channel accumulator; without an alpha channel the
-// pixel is opaque.
-template <int Channels>
-inline uint32_t shaded_word(const int32_t* c) {
-    if constexpr (Channels == 0) {
-        return 0;
-    } else {
-        const uint32_t alpha = Channels == 4 ? (uint32_t(c[3]) << 8) & 0xFF000000u : 0xFF000000u;
-        return (uint32_t(c[0]) & 0xFF0000u) | ((uint32_t(c[1]) >> 8) & 0xFF00u) | ((uint32_t(c[2]) >> 16) & 0xFFu) |
-               alpha;
-    }
-}
 
 // `count` pixels from buffer column `start` of the current row. Channels and
 // depth restart from the integer parts of the two edges, stepped over the

@@ -12,6 +12,7 @@
 #include "raster/cursors.h"
 #include "raster/pixel_rules.h"
 #include "triangles/drawer_record.h"
+#include "triangles/rgb32_rules.h"
 
 namespace front::rgb32 {
 
@@ -92,94 +93,16 @@ struct Mask_Cursors {
         return c;
     }
 };
-// --- pixel rules ---------------------------------------------------------------------------
-// write(pixel, word) draws the primitive (word is the interpolated color of
-// the shaded families, unused by the one-color ones); write_background(pixel)
-// draws the pattern background. of(record) builds the rule for one span. A
-// rule with write_accumulators(pixel, channels) gets the raw channel
-// accumulators instead of the packed word.
+// --- pixel rules: the 32-bit set of triangles/rgb32_rules.h -------------------------
+// of(record) builds the rule for one span.
 
-// The triangle's color word, alpha byte included.
-struct Store_Word {
-    QK_RGB32 color, background;
-    template <class Record>
-    static Store_Word of(const Record& rec) {
-        return {*rec.color, rec.pattern.background};
-    }
-    void write(QK_RGB32* p, uint32_t) const { *p = color; }
-    void write_background(QK_RGB32* p) const { *p = background; }
-};
-
-// The interpolated color as it comes.
-struct Store_Shaded {
-    QK_RGB32 background;
-    template <class Record>
-    static Store_Shaded of(const Record& rec) {
-        return {rec.pattern.background};
-    }
-    void write(QK_RGB32* p, uint32_t word) const { *p = rgb32_from_word(word); }
-    void write_background(QK_RGB32* p) const { *p = background; }
-};
-
-// The color blended by its own alpha, the pixel made opaque; the background
-// is stored as it is.
-struct Blend_Word {
-    QK_RGB32 color, background;
-    template <class Record>
-    static Blend_Word of(const Record& rec) {
-        return {*rec.color, rec.pattern.background};
-    }
-    void write(QK_RGB32* p, uint32_t) const { *p = blend_rgb32(color, *p); }
-    void write_background(QK_RGB32* p) const { *p = background; }
-};
-
-// Merge control: the color over the merge background, nothing over the color
-// itself, what both share over anything else. The background merges too.
-struct Merge_Word {
-    uint32_t color, background, merge_background;
-    template <class Record>
-    static Merge_Word of(const Record& rec) {
-        return {rgb32_word(*rec.color), rgb32_word(rec.pattern.background),
-                rgb32_word(rec.renderer->merge_background_color)};
-    }
-    void write(QK_RGB32* p, uint32_t) const { merge_word_into_pixel(p, color, merge_background); }
-    void write_background(QK_RGB32* p) const { merge_word_into_pixel(p, background, merge_background); }
-};
-
-// The blend of the masked paths, which keeps the pixel's alpha byte on a
-// partial blend; the background is blended by its own alpha as well.
-struct Masked_Blend_Word {
-    QK_RGB32 color, background;
-    template <class Record>
-    static Masked_Blend_Word of(const Record& rec) {
-        return {*rec.color, rec.pattern.background};
-    }
-    void write(QK_RGB32* p, uint32_t) const { *p = blend_rgb32_keep_alpha(color, *p); }
-    void write_background(QK_RGB32* p) const { *p = blend_rgb32_keep_alpha(background, *p); }
-};
-
-// Interpolated color and alpha: opaque stored, partial blended and made
-// opaque, transparent left. The background is stored unblended.
-struct Blend_Shaded {
-    QK_RGB32 background;
-    template <class Record>
-    static Blend_Shaded of(const Record& rec) {
-        return {rec.pattern.background};
-    }
-    void write(QK_RGB32* p, uint32_t word) const { *p = blend_rgb32(rgb32_from_word(word), *p); }
-    void write_background(QK_RGB32* p) const { *p = background; }
-};
-
-// The same through the mask: a partial blend keeps the pixel's alpha byte.
-struct Masked_Blend_Shaded {
-    QK_RGB32 background;
-    template <class Record>
-    static Masked_Blend_Shaded of(const Record& rec) {
-        return {rec.pattern.background};
-    }
-    void write(QK_RGB32* p, uint32_t word) const { *p = blend_rgb32_keep_alpha(rgb32_from_word(word), *p); }
-    void write_background(QK_RGB32* p) const { *p = background; }
-};
+using rgb32_rules::Blend_Color;
+using rgb32_rules::Blend_Color_Keep_Alpha;
+using rgb32_rules::Blend_Interpolated;
+using rgb32_rules::Blend_Interpolated_Keep_Alpha_Stored_Background;
+using rgb32_rules::Merge_Color;
+using rgb32_rules::Store_Color;
+using rgb32_rules::Store_Interpolated;
 
 // The one-color span without depth, mask or pattern: a plain store loop.
 template <class Edge>
