@@ -84,7 +84,7 @@ inline void walk_span(Triangle_Drawer_Record<Edge, Extra>& rec, int32_t left_x, 
             background = bits.background();
             if constexpr (!Pattern::fill) draw = !background;
         }
-        if constexpr (Rows::masked) draw = draw && !at.masked();
+        if constexpr (Rows::masked) draw = draw && !at.is_masked();
         uint16_t depth = 0;
         if constexpr (Edge::depth) {
             depth = stored_depth(z);

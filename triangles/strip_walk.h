@@ -10,7 +10,7 @@
 //                 re-derives them, what a pixel is handed
 //   Depth       - no depth, or a depth test with or without writing
 //   Target      - row addressing (the row table, or cursors through the
-//                 mask) for a pixel format
+//                 mask) for a pixel type
 //   Pattern     - solid, or a face pattern with or without its background
 //   Narrow      - which spans of widths 1 and 2 take their values from the
 //                 edges instead of re-deriving them
@@ -30,6 +30,7 @@
 #include "raster/depth_rule.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
+#include "raster/row_addressing.h"
 #include "triangles/face_pattern.h"
 #include "triangles/span_vector.h"
 
@@ -108,15 +109,15 @@ struct Narrow_Spans_Solid {
 };
 
 // --- targets ---------------------------------------------------------------------------
-// A pixel format provides the pixel type and the masked cursor routines of
-// its buffer (row_cursor_at, row_up, offset).
+// A target addresses the rows of one pixel type (raster/row_addressing.h).
 
 // Rows straight from the images' row tables; the next row up is the next
 // entry of the table.
-template <class Format, bool Depth>
+template <class Pixel_Type, bool Depth>
 struct Row_Table_Target {
     static constexpr bool masked = false;
-    using Pixel = typename Format::Pixel;
+    using Pixel = Pixel_Type;
+    using Cursor = row_addressing::Table_Cursor<Pixel, Depth>;
 
     // The tables ride along with the row: a pixel store may alias the
     // frame, never a local copy.
@@ -128,22 +129,10 @@ struct Row_Table_Target {
         uint8_t* const* depth_rows;
     };
 
-    struct Cursor {
-        Pixel* color;
-        uint16_t* depth_value;
-        static constexpr bool is_masked() { return false; }
-        Pixel* pixel() const { return color; }
-        uint16_t* depth() const { return depth_value; }
-        void next() {
-            ++color;
-            if constexpr (Depth) ++depth_value;
-        }
-    };
-
     static QDV_WALK_INLINE void place(Row& r, int32_t index) {
         r.index = index;
-        r.color = reinterpret_cast<Pixel*>(r.color_rows[index]);
-        if constexpr (Depth) r.depth = reinterpret_cast<uint16_t*>(r.depth_rows[index]);
+        r.color = row_addressing::table_row<Pixel>(r.color_rows, index);
+        if constexpr (Depth) r.depth = row_addressing::table_row<uint16_t>(r.depth_rows, index);
         else r.depth = nullptr;
     }
     template <class Frame>
@@ -158,57 +147,36 @@ struct Row_Table_Target {
     static QDV_WALK_INLINE void next_row(const Frame&, Row& r) {
         place(r, r.index + 1);
     }
-    static QDV_WALK_INLINE Cursor span_at(const Row& r, int32_t column) {
-        return Cursor{r.color + column, Depth ? r.depth + column : nullptr};
-    }
+    static QDV_WALK_INLINE Cursor span_at(const Row& r, int32_t column) { return Cursor::at(r.color, r.depth, column); }
 };
 
 // Rows through the mask: a row cursor placed once per triangle at column 0
 // of its first row and moved one row up by taking the row step away.
-template <class Format, bool Depth>
+template <class Pixel_Type, bool Depth>
 struct Mask_Cursor_Target {
     static constexpr bool masked = true;
-    using Pixel = typename Format::Pixel;
-    using Row_Cursor = std::conditional_t<Depth, Masked_Depth_Cursor, Masked_Pixel_Cursor>;
+    using Pixel = Pixel_Type;
+    using Rows = row_addressing::Mask_Rows<Pixel, Depth>;
+    using Cursor = typename Rows::Cursor;
 
     struct Row {
-        Row_Cursor cursor;
+        typename Rows::Row_Cursor cursor;
         int32_t index;
-    };
-
-    struct Cursor {
-        Row_Cursor at;
-        bool is_masked() const { return mask_cursor_is_set(at.mask); }
-        Pixel* pixel() const { return reinterpret_cast<Pixel*>(at.pixel); }
-        uint16_t* depth() const {
-            if constexpr (Depth) return at.depth;
-            else return nullptr;
-        }
-        void next() {
-            Mask_Cursor before;
-            at.pixel += sizeof(Pixel);
-            mask_cursor_post_increment(at.mask, &before);
-            if constexpr (Depth) ++at.depth;
-        }
     };
 
     template <class Frame>
     static Row row_at(const Frame& f, int32_t index) {
         Row r;
         r.index = index;
-        Format::row_cursor_at(f.renderer, &r.cursor, index);
+        Rows::start(f.renderer, r.cursor, index);
         return r;
     }
     template <class Frame>
     static void next_row(const Frame& f, Row& r) {
         ++r.index;
-        Format::row_up(r.cursor, f.row_step);
+        Rows::next_row(r.cursor, f.row_step);
     }
-    static Cursor span_at(const Row& r, int32_t column) {
-        Cursor c;
-        Format::offset(r.cursor, &c.at, column);
-        return c;
-    }
+    static Cursor span_at(const Row& r, int32_t column) { return Rows::at(r.cursor, column); }
 };
 
 // --- pixel rules ---------------------------------------------------------------------------

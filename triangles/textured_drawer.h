@@ -22,6 +22,7 @@
 #include "raster/triangle_clip.h"
 #include "triangles/front_common.h"
 #include "triangles/drawer_record.h"
+#include "triangles/drawer_rows.h"
 #include "triangles/drawer_scan.h"
 #include "triangles/textured_walk.h"
 
@@ -87,8 +88,9 @@ inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t lef
     }
 
     const auto& kind = rule_for_row(rec.kind, rec.row);
-    Pixel* pixel = reinterpret_cast<Pixel*>(*rec.color_row) + start;
-    uint16_t* depth = reinterpret_cast<uint16_t*>(*rec.depth_row) + start;
+    const auto at = front::Row_Tables<Pixel, true>::at(rec, start);
+    Pixel* pixel = at.pixel();
+    uint16_t* depth = at.depth();
     for (int32_t i = 0; i < count; ++i) {
         textured_pixel(kind, s, pixel + i, depth + i, stored_depth(z),
                                        texel_part(u), texel_part(v), c, 16);
@@ -124,15 +126,14 @@ struct Textured_Scan {
         ahead(e.v);
         for (int i = 0; i < Kind::channels; ++i) ahead(e.channel[i]);
     }
+    using Rows = front::Row_Tables<typename Record::Pixel, true>;
     static void start(Record& rec, int32_t buffer_row) {
         rec.row = buffer_row;
-        rec.color_row = rec.renderer->Color_Buffer->rows_by_buffer_row + buffer_row;
-        rec.depth_row = rec.renderer->Depth_Buffer->rows_by_buffer_row + buffer_row;
+        Rows::start(rec, buffer_row);
     }
     static void next_row(Record& rec) {
         ++rec.row;
-        ++rec.color_row;
-        ++rec.depth_row;
+        Rows::next_row(rec);
     }
 };
 
