@@ -62,22 +62,22 @@ inline int32_t wrap_div(int32_t d, int32_t n) {
     return d / n;
 }
 
-// The step of a difference d over n steps at precision k (16 or 15): the
-// powers of two up to 8 are shifts (so they agree with the division except
-// where the shifted value overflows), n = 0 keeps the raw difference. The
-// shifting counts are picked out by one bit test rather than a jump table
-// (spans meet every small width in turn).
 // The counts whose step is a shift rather than a division: the powers of two
-// up to 8, picked out by one bit test. A count of 0 shifts by nothing where a
-// walker allows it (dda_step_for); the walkers that know their count is above
-// 0 leave it out.
+// up to 8 (so they agree with the division except where the shifted value
+// overflows), picked out by one bit test rather than a jump table (spans meet
+// every small width in turn).
 inline constexpr uint32_t kShiftingCounts = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
 inline bool is_shifting_count(uint32_t n) { return n <= 8 && ((kShiftingCounts >> n) & 1u) != 0; }
-inline bool is_shifting_count_or_zero(uint32_t n) { return n <= 8 && (((kShiftingCounts | 1u) >> n) & 1u) != 0; }
 
+// The step of a difference d over n steps at precision k (16 or 15): a
+// shifting count shifts, n = 0 keeps the raw difference. The test, with 0
+// among the counts, is written into the condition: as a call returning its
+// value it costs the division path of every line and span seed an
+// instruction or two.
 inline int32_t dda_step_for(int32_t d, int32_t n, int k) {
     const uint32_t u = uint32_t(n);
-    if (is_shifting_count_or_zero(u)) return wrap_shl(d, u == 0 ? 0 : k - std::countr_zero(u));
+    constexpr uint32_t shifting_counts = kShiftingCounts | 1u;
+    if (u <= 8 && ((shifting_counts >> u) & 1u) != 0) return wrap_shl(d, u == 0 ? 0 : k - std::countr_zero(u));
     return wrap_div(wrap_shl(d, k), n);
 }
 
