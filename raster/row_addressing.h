@@ -46,43 +46,35 @@ struct Table_Cursor {
 // --- through the mask -------------------------------------------------------------
 
 // The masked cursor routines of a pixel format: its named wrappers of
-// raster/cursors.h.
+// raster/cursors.h (the 32-bit buffer's, or the 8-bit buffer's).
 template <class Pixel>
-struct Masked_Format;
+struct Masked_Format {
+    static constexpr bool rgb32 = std::is_same_v<Pixel, QK_RGB32>;
+    static_assert(rgb32 || std::is_same_v<Pixel, uint8_t>);
 
-template <>
-struct Masked_Format<QK_RGB32> {
     static void row_start(const Raster_Renderer* r, Masked_Pixel_Cursor* c, int32_t row) {
-        masked_pixel_cursor_at_row_rgb32(r, c, row);
+        if constexpr (rgb32) masked_pixel_cursor_at_row_rgb32(r, c, row);
+        else masked_pixel_cursor_at_mapped8(r, c, row, 0);
     }
     static void row_start(const Raster_Renderer* r, Masked_Depth_Cursor* c, int32_t row) {
-        masked_depth_cursor_at_rgb32(r, c, nullptr, row, 0, nullptr);
+        if constexpr (rgb32) masked_depth_cursor_at_rgb32(r, c, nullptr, row, 0, nullptr);
+        else masked_depth_cursor_at_mapped8(r, c, nullptr, row, 0, nullptr);
     }
-    static void row_up(Masked_Pixel_Cursor& c, const Row_Step& s) { masked_pixel_cursor_prev_row_rgb32(c, s); }
-    static void row_up(Masked_Depth_Cursor& c, const Row_Step& s) { masked_depth_cursor_prev_row_rgb32(c, s); }
+    static void row_up(Masked_Pixel_Cursor& c, const Row_Step& s) {
+        if constexpr (rgb32) masked_pixel_cursor_prev_row_rgb32(c, s);
+        else masked_pixel_cursor_prev_row_mapped8(c, s);
+    }
+    static void row_up(Masked_Depth_Cursor& c, const Row_Step& s) {
+        if constexpr (rgb32) masked_depth_cursor_prev_row_rgb32(c, s);
+        else masked_depth_cursor_prev_row_mapped8(c, s);
+    }
     static void offset(const Masked_Pixel_Cursor& c, Masked_Pixel_Cursor* out, int32_t n) {
-        masked_pixel_cursor_offset_rgb32(c, out, n);
+        if constexpr (rgb32) masked_pixel_cursor_offset_rgb32(c, out, n);
+        else masked_pixel_cursor_offset_mapped8(c, out, n);
     }
     static void offset(const Masked_Depth_Cursor& c, Masked_Depth_Cursor* out, int32_t n) {
-        masked_depth_cursor_offset_rgb32(c, out, n);
-    }
-};
-
-template <>
-struct Masked_Format<uint8_t> {
-    static void row_start(const Raster_Renderer* r, Masked_Pixel_Cursor* c, int32_t row) {
-        masked_pixel_cursor_at_mapped8(r, c, row, 0);
-    }
-    static void row_start(const Raster_Renderer* r, Masked_Depth_Cursor* c, int32_t row) {
-        masked_depth_cursor_at_mapped8(r, c, nullptr, row, 0, nullptr);
-    }
-    static void row_up(Masked_Pixel_Cursor& c, const Row_Step& s) { masked_pixel_cursor_prev_row_mapped8(c, s); }
-    static void row_up(Masked_Depth_Cursor& c, const Row_Step& s) { masked_depth_cursor_prev_row_mapped8(c, s); }
-    static void offset(const Masked_Pixel_Cursor& c, Masked_Pixel_Cursor* out, int32_t n) {
-        masked_pixel_cursor_offset_mapped8(c, out, n);
-    }
-    static void offset(const Masked_Depth_Cursor& c, Masked_Depth_Cursor* out, int32_t n) {
-        masked_depth_cursor_offset_mapped8(c, out, n);
+        if constexpr (rgb32) masked_depth_cursor_offset_rgb32(c, out, n);
+        else masked_depth_cursor_offset_mapped8(c, out, n);
     }
 };
 

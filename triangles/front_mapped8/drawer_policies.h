@@ -5,13 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 
 #include "core/merge.h"
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
-#include "raster/cursors.h"
-#include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
 #include "triangles/drawer_rows.h"
 #include "triangles/front_mapped8/triangle_drawers.h"

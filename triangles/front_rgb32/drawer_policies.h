@@ -5,11 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
-#include "raster/cursors.h"
 #include "raster/pixel_rules.h"
 #include "triangles/drawer_record.h"
 #include "triangles/drawer_rows.h"
