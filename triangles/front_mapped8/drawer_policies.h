@@ -1,7 +1,6 @@
-// The 8-bit policies of the one single-triangle walker (drawer_walk.h): row
-// addressing of the byte buffer, straight or through the mask, and what a
-// drawn pixel becomes (a dithered or a fixed palette index, stored or
-// merged).
+// The 8-bit policies of the one single-triangle walker (drawer_walk.h): what
+// a drawn pixel becomes (a dithered or a fixed palette index, stored or
+// merged). The rows of the byte buffer are triangles/drawer_rows.h.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +13,6 @@
 #include "triangles/front_mapped8/triangle_drawers.h"
 
 namespace front::mapped8 {
-
-// --- row addressing: triangles/drawer_rows.h over the byte buffer ------------------------
-
-template <bool Depth>
-using Row_Tables = front::Row_Tables<uint8_t, Depth>;
-template <bool Depth>
-using Mask_Cursors = front::Mask_Cursors<uint8_t, Depth>;
 
 // --- pixel rules ---------------------------------------------------------------------------
 // write_accumulators(pixel, channels) draws the primitive; write_background

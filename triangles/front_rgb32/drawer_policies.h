@@ -1,6 +1,6 @@
-// The 32-bit policies of the one single-triangle walker (drawer_walk.h): row
-// addressing of the word buffer, straight or through the mask, and what a
-// drawn pixel becomes (stored, blended or merged).
+// The 32-bit policies of the one single-triangle walker (drawer_walk.h): what
+// a drawn pixel becomes (stored, blended or merged). The rows of the word
+// buffer are triangles/drawer_rows.h.
 #pragma once
 
 #include <algorithm>
@@ -14,13 +14,6 @@
 #include "triangles/rgb32_rules.h"
 
 namespace front::rgb32 {
-
-// --- row addressing: triangles/drawer_rows.h over the word buffer ------------------------
-
-template <bool Depth>
-using Row_Tables = front::Row_Tables<QK_RGB32, Depth>;
-template <bool Depth>
-using Mask_Cursors = front::Mask_Cursors<QK_RGB32, Depth>;
 
 // --- pixel rules: the 32-bit set of triangles/rgb32_rules.h -------------------------
 // of(record) builds the rule for one span.
