@@ -72,15 +72,11 @@ struct Mask_Cursors {
 
 // Each buffer's drawers name the rows of their pixel type.
 namespace front::rgb32 {
-template <bool Depth>
-using Row_Tables = front::Row_Tables<QK_RGB32, Depth>;
-template <bool Depth>
-using Mask_Cursors = front::Mask_Cursors<QK_RGB32, Depth>;
+template <bool Depth> using Row_Tables = front::Row_Tables<QK_RGB32, Depth>;
+template <bool Depth> using Mask_Cursors = front::Mask_Cursors<QK_RGB32, Depth>;
 }  // namespace front::rgb32
 
 namespace front::mapped8 {
-template <bool Depth>
-using Row_Tables = front::Row_Tables<uint8_t, Depth>;
-template <bool Depth>
-using Mask_Cursors = front::Mask_Cursors<uint8_t, Depth>;
+template <bool Depth> using Row_Tables = front::Row_Tables<uint8_t, Depth>;
+template <bool Depth> using Mask_Cursors = front::Mask_Cursors<uint8_t, Depth>;
 }  // namespace front::mapped8
