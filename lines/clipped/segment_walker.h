@@ -21,7 +21,9 @@
 
 namespace clipped_lines {
 
-// dx = x1 - x0, dy = y1 - y0; dy < 0 runs down the picture.
+// dx = x1 - x0, dy = y1 - y0; dy < 0 runs down the picture. The numbers are
+// the walker's kind field. The sloped kinds come in four directions of three
+// slopes each, the slope counting fastest.
 enum class Line_Kind : int32_t {
     Point = 0,
     Left = 1,
@@ -42,23 +44,45 @@ enum class Line_Kind : int32_t {
     Up_Right_Y_Major = 16,
 };
 
+// |dx| > |dy|, |dx| = |dy| or |dx| < |dy|.
+enum class Line_Slope : int32_t { X_Major = 0, Diagonal = 1, Y_Major = 2 };
+enum class Line_Direction : int32_t { Down_Left = 0, Down_Right = 1, Up_Left = 2, Up_Right = 3 };
+
+constexpr Line_Kind sloped_kind(Line_Direction d, Line_Slope s) {
+    return Line_Kind(int32_t(Line_Kind::Down_Left_X_Major) + 3 * int32_t(d) + int32_t(s));
+}
+static_assert(sloped_kind(Line_Direction::Down_Right, Line_Slope::X_Major) == Line_Kind::Down_Right_X_Major);
+static_assert(sloped_kind(Line_Direction::Up_Left, Line_Slope::Diagonal) == Line_Kind::Up_Left_Diagonal);
+static_assert(sloped_kind(Line_Direction::Up_Right, Line_Slope::Y_Major) == Line_Kind::Up_Right_Y_Major);
+
+// Neither horizontal nor vertical (nor a point).
+constexpr bool is_sloped(Line_Kind k) { return k >= Line_Kind::Down_Left_X_Major; }
+constexpr bool is_vertical(Line_Kind k) { return k == Line_Kind::Down || k == Line_Kind::Up; }
+
+// Of a sloped kind only:
+constexpr Line_Slope slope_of(Line_Kind k) {
+    return Line_Slope((int32_t(k) - int32_t(Line_Kind::Down_Left_X_Major)) % 3);
+}
+constexpr bool is_x_major(Line_Kind k) { return slope_of(k) == Line_Slope::X_Major; }
+constexpr bool is_y_major(Line_Kind k) { return slope_of(k) == Line_Slope::Y_Major; }
+constexpr bool is_downward(Line_Kind k) {
+    return k >= Line_Kind::Down_Left_X_Major && k <= Line_Kind::Down_Right_Y_Major;
+}
+constexpr bool is_leftward(Line_Kind k) {
+    return (k >= Line_Kind::Down_Left_X_Major && k <= Line_Kind::Down_Left_Y_Major) ||
+           (k >= Line_Kind::Up_Left_X_Major && k <= Line_Kind::Up_Left_Y_Major);
+}
+// Up and right, or down and left: the line meets the right edge of the clip
+// rectangle at the larger row.
+constexpr bool rises_rightward(Line_Kind k) { return is_sloped(k) && is_downward(k) == is_leftward(k); }
+
 struct Line_Walker {
     int32_t x;     // 16.16
     int32_t step;  // change of x per row, (dx << 16) / |dy|
     Line_Kind kind;
     int32_t x0, y0;
-    int32_t n;  // |dy|; set for kinds 5 to 16 only
+    int32_t n;  // |dy|; set for the sloped kinds only
 };
-
-inline int32_t kind_number(Line_Kind k) { return int32_t(k); }
-inline bool is_downward(Line_Kind k) { return kind_number(k) >= 5 && kind_number(k) <= 10; }
-inline bool is_leftward(Line_Kind k) {
-    const int32_t n = kind_number(k);
-    return (n >= 5 && n <= 7) || (n >= 11 && n <= 13);
-}
-// Position of a sloped kind within its direction: 0 x-major, 1 diagonal,
-// 2 y-major.
-inline int32_t slope_class(Line_Kind k) { return (kind_number(k) - 5) % 3; }
 
 inline Line_Kind line_walker_init(Line_Walker* w, const QK_DCI_Point pair[2]) {
     w->x0 = pair[0].x;
@@ -73,9 +97,10 @@ inline Line_Kind line_walker_init(Line_Walker* w, const QK_DCI_Point pair[2]) {
         return w->kind;
     }
     const int32_t n = dci_lines::magnitude(dy), m = dci_lines::magnitude(dx);
-    const int32_t slope = m > n ? 0 : m == n ? 1 : 2;
-    const int32_t base = dy < 0 ? (dx < 0 ? 5 : 8) : (dx < 0 ? 11 : 14);
-    w->kind = Line_Kind(base + slope);
+    const Line_Slope slope = m > n ? Line_Slope::X_Major : m == n ? Line_Slope::Diagonal : Line_Slope::Y_Major;
+    const Line_Direction direction = dy < 0 ? (dx < 0 ? Line_Direction::Down_Left : Line_Direction::Down_Right)
+                                            : (dx < 0 ? Line_Direction::Up_Left : Line_Direction::Up_Right);
+    w->kind = sloped_kind(direction, slope);
     w->n = n;
     w->x = wrap_shl(w->x0, 16);
     const int32_t shifted = wrap_shl(dx, 16);
@@ -133,18 +158,17 @@ inline int32_t intercept_row(const Line_Walker& w, int32_t c, bool right_edge) {
 
 // Where the line enters at an edge the row may lie beyond the clip's y
 // range (the start is beyond a corner); it is held to the side the line
-// comes from.
+// comes from. A horizontal line (or a point) has no row there. The vertical
+// kinds never ask; what they get is kept as it was.
 inline int32_t clamp_right_row(const Line_Walker& w, int32_t row, const QK_Int_Rectangle& clip) {
-    const int32_t k = kind_number(w.kind);
-    if (k < 3) return row;
-    const bool at_most_top = k == 4 || (k >= 5 && k <= 7) || k >= 14;
+    if (!is_sloped(w.kind) && !is_vertical(w.kind)) return row;
+    const bool at_most_top = is_sloped(w.kind) ? rises_rightward(w.kind) : w.kind == Line_Kind::Up;
     return at_most_top ? std::min(row, clip.ymax) : std::max(row, clip.ymin);
 }
 
 inline int32_t clamp_left_row(const Line_Walker& w, int32_t row, const QK_Int_Rectangle& clip) {
-    const int32_t k = kind_number(w.kind);
-    if (k < 3) return row;
-    const bool at_least_bottom = (k >= 5 && k <= 7) || k >= 14;
+    if (!is_sloped(w.kind) && !is_vertical(w.kind)) return row;
+    const bool at_least_bottom = rises_rightward(w.kind);
     return at_least_bottom ? std::max(row, clip.ymin) : std::min(row, clip.ymax);
 }
 
@@ -228,7 +252,7 @@ void one_pixel_rows(Plotter& p, const Line_Walker& w, int32_t first, int32_t las
     const int32_t skipped_rows = dci_lines::magnitude(first - w.y0);
     p.skip(skipped_rows);
     int32_t y = first;
-    if (slope_class(w.kind) == 2) {
+    if (is_y_major(w.kind)) {
         // Unlike the DCI rule, a downward-left line starts from the pixel
         // centre too, without taking off what the truncated slope dropped.
         int32_t acc =
@@ -320,7 +344,7 @@ void draw_clipped_segment(Plotter& p, Line_Walker& w, const QK_DCI_Point pair[2]
     } else {
         if (first > clip.ymax || last < clip.ymin) return;
     }
-    if (slope_class(kind) == 0) return detail::x_major_rows(p, w, pair, c0, c1, first, last, clip, o);
+    if (is_x_major(kind)) return detail::x_major_rows(p, w, pair, c0, c1, first, last, clip, o);
     detail::one_pixel_rows(p, w, first, last, include_last, o);
 }
 
