@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "lines/clipped/guard_band.h"
-#include "lines/dci/line_walk.h"
+#include "lines/dci/line_rule.h"
 #include "quarrowkit.h"
 #include "raster/fixed_point.h"
 
