@@ -46,35 +46,42 @@ enum class Line_Kind : int32_t {
 
 // |dx| > |dy|, |dx| = |dy| or |dx| < |dy|.
 enum class Line_Slope : int32_t { X_Major = 0, Diagonal = 1, Y_Major = 2 };
-enum class Line_Direction : int32_t { Down_Left = 0, Down_Right = 1, Up_Left = 2, Up_Right = 3 };
 
-constexpr Line_Kind sloped_kind(Line_Direction d, Line_Slope s) {
-    return Line_Kind(int32_t(Line_Kind::Down_Left_X_Major) + 3 * int32_t(d) + int32_t(s));
-}
-static_assert(sloped_kind(Line_Direction::Down_Right, Line_Slope::X_Major) == Line_Kind::Down_Right_X_Major);
-static_assert(sloped_kind(Line_Direction::Up_Left, Line_Slope::Diagonal) == Line_Kind::Up_Left_Diagonal);
-static_assert(sloped_kind(Line_Direction::Up_Right, Line_Slope::Y_Major) == Line_Kind::Up_Right_Y_Major);
+// The kind's number in the walker's field. The predicates below compare
+// numbers through it rather than enumerators: GCC then merges their range
+// tests later, which keeps the walker's setups a few instructions shorter.
+constexpr int32_t kind_number(Line_Kind k) { return int32_t(k); }
 
-// Neither horizontal nor vertical (nor a point).
-constexpr bool is_sloped(Line_Kind k) { return k >= Line_Kind::Down_Left_X_Major; }
-constexpr bool is_vertical(Line_Kind k) { return k == Line_Kind::Down || k == Line_Kind::Up; }
+// The kind of a direction's x-major kind with the given slope.
+constexpr Line_Kind with_slope(Line_Kind x_major, Line_Slope s) { return Line_Kind(kind_number(x_major) + int32_t(s)); }
+static_assert(with_slope(Line_Kind::Down_Right_X_Major, Line_Slope::Diagonal) == Line_Kind::Down_Right_Diagonal);
+static_assert(with_slope(Line_Kind::Up_Right_X_Major, Line_Slope::Y_Major) == Line_Kind::Up_Right_Y_Major);
 
-// Of a sloped kind only:
-constexpr Line_Slope slope_of(Line_Kind k) {
-    return Line_Slope((int32_t(k) - int32_t(Line_Kind::Down_Left_X_Major)) % 3);
+// A point or a horizontal line.
+inline bool is_flat(Line_Kind k) { return kind_number(k) < kind_number(Line_Kind::Down); }
+
+// Of a sloped kind only (neither flat nor vertical):
+inline Line_Slope slope_of(Line_Kind k) {
+    return Line_Slope((kind_number(k) - kind_number(Line_Kind::Down_Left_X_Major)) % 3);
 }
-constexpr bool is_x_major(Line_Kind k) { return slope_of(k) == Line_Slope::X_Major; }
-constexpr bool is_y_major(Line_Kind k) { return slope_of(k) == Line_Slope::Y_Major; }
-constexpr bool is_downward(Line_Kind k) {
-    return k >= Line_Kind::Down_Left_X_Major && k <= Line_Kind::Down_Right_Y_Major;
+inline bool is_x_major(Line_Kind k) { return slope_of(k) == Line_Slope::X_Major; }
+inline bool is_y_major(Line_Kind k) { return slope_of(k) == Line_Slope::Y_Major; }
+inline bool is_downward(Line_Kind k) {
+    return kind_number(k) >= kind_number(Line_Kind::Down_Left_X_Major) &&
+           kind_number(k) <= kind_number(Line_Kind::Down_Right_Y_Major);
 }
-constexpr bool is_leftward(Line_Kind k) {
-    return (k >= Line_Kind::Down_Left_X_Major && k <= Line_Kind::Down_Left_Y_Major) ||
-           (k >= Line_Kind::Up_Left_X_Major && k <= Line_Kind::Up_Left_Y_Major);
+inline bool is_leftward(Line_Kind k) {
+    const int32_t n = kind_number(k);
+    return (n >= kind_number(Line_Kind::Down_Left_X_Major) && n <= kind_number(Line_Kind::Down_Left_Y_Major)) ||
+           (n >= kind_number(Line_Kind::Up_Left_X_Major) && n <= kind_number(Line_Kind::Up_Left_Y_Major));
 }
-// Up and right, or down and left: the line meets the right edge of the clip
-// rectangle at the larger row.
-constexpr bool rises_rightward(Line_Kind k) { return is_sloped(k) && is_downward(k) == is_leftward(k); }
+// Down and left, or up and right: the line meets the right edge of the clip
+// rectangle at its larger row. False for every kind that is not sloped.
+inline bool rises_rightward(Line_Kind k) {
+    const int32_t n = kind_number(k);
+    return (n >= kind_number(Line_Kind::Down_Left_X_Major) && n <= kind_number(Line_Kind::Down_Left_Y_Major)) ||
+           n >= kind_number(Line_Kind::Up_Right_X_Major);
+}
 
 struct Line_Walker {
     int32_t x;     // 16.16
@@ -98,9 +105,9 @@ inline Line_Kind line_walker_init(Line_Walker* w, const QK_DCI_Point pair[2]) {
     }
     const int32_t n = dci_lines::magnitude(dy), m = dci_lines::magnitude(dx);
     const Line_Slope slope = m > n ? Line_Slope::X_Major : m == n ? Line_Slope::Diagonal : Line_Slope::Y_Major;
-    const Line_Direction direction = dy < 0 ? (dx < 0 ? Line_Direction::Down_Left : Line_Direction::Down_Right)
-                                            : (dx < 0 ? Line_Direction::Up_Left : Line_Direction::Up_Right);
-    w->kind = sloped_kind(direction, slope);
+    const Line_Kind x_major = dy < 0 ? (dx < 0 ? Line_Kind::Down_Left_X_Major : Line_Kind::Down_Right_X_Major)
+                                     : (dx < 0 ? Line_Kind::Up_Left_X_Major : Line_Kind::Up_Right_X_Major);
+    w->kind = with_slope(x_major, slope);
     w->n = n;
     w->x = wrap_shl(w->x0, 16);
     const int32_t shifted = wrap_shl(dx, 16);
@@ -158,17 +165,18 @@ inline int32_t intercept_row(const Line_Walker& w, int32_t c, bool right_edge) {
 
 // Where the line enters at an edge the row may lie beyond the clip's y
 // range (the start is beyond a corner); it is held to the side the line
-// comes from. A horizontal line (or a point) has no row there. The vertical
-// kinds never ask; what they get is kept as it was.
+// comes from. A flat line has no row there; the vertical kinds never ask.
 inline int32_t clamp_right_row(const Line_Walker& w, int32_t row, const QK_Int_Rectangle& clip) {
-    if (!is_sloped(w.kind) && !is_vertical(w.kind)) return row;
-    const bool at_most_top = is_sloped(w.kind) ? rises_rightward(w.kind) : w.kind == Line_Kind::Up;
+    const Line_Kind k = w.kind;
+    if (is_flat(k)) return row;
+    const bool at_most_top = k == Line_Kind::Up || rises_rightward(k);
     return at_most_top ? std::min(row, clip.ymax) : std::max(row, clip.ymin);
 }
 
 inline int32_t clamp_left_row(const Line_Walker& w, int32_t row, const QK_Int_Rectangle& clip) {
-    if (!is_sloped(w.kind) && !is_vertical(w.kind)) return row;
-    const bool at_least_bottom = rises_rightward(w.kind);
+    const Line_Kind k = w.kind;
+    if (is_flat(k)) return row;
+    const bool at_least_bottom = rises_rightward(k);
     return at_least_bottom ? std::max(row, clip.ymin) : std::min(row, clip.ymax);
 }
 
