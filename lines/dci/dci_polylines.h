@@ -5,7 +5,7 @@
 // The draw_ functions with a rendition argument have the exact signature of
 // their action record and are installed by establish; the others are the
 // inner walks that the entries (and the clipped polylines) hand whole calls
-// to. Every one of them lights the pixels of one line rule (line_walk.h).
+// to. Every one of them lights the pixels of one line rule (line_rule.h).
 #pragma once
 
 #include <cstdint>
