@@ -22,9 +22,7 @@ class Raster_Renderer;
 namespace front {
 
 // What a patterned call keeps of the face pattern, read once per call.
-struct Pattern_Source : face_pattern::Pattern_Bits {
-    QK_RGB32 background = {0, 0, 0, 0};
-};
+using Pattern_Source = face_pattern::Pattern_Source<QK_RGB32>;
 
 // An edge: the interpolated channels (red, green, blue, alpha; as many as the
 // family carries) and depth beside x, each {value, step}. Channels and x are
