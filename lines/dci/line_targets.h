@@ -1,6 +1,8 @@
 // Row addressing of the line walks: where a pixel (and its depth value) is
 // and how the walk moves to the next row or column. A target is plain
-// pointers moved by the pitch, or cursors through the complex-clip mask.
+// pointers moved by the pitch, or cursors through the complex-clip mask;
+// both start from raster/row_addressing.h. Unlike the walkers along buffer
+// rows, a line moves in either direction along x and y.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/cursors.h"
+#include "raster/row_addressing.h"
 
 namespace dci_lines {
 
@@ -36,8 +39,8 @@ struct Pitch_Target {
 
     Position place(int32_t row, int32_t column) const {
         Position p;
-        p.pixel = reinterpret_cast<Pixel*>(color_rows[row]) + column;
-        p.depth = With_Depth ? reinterpret_cast<uint16_t*>(depth_rows[row]) + column : nullptr;
+        p.pixel = row_addressing::table_row<Pixel>(color_rows, row) + column;
+        p.depth = With_Depth ? row_addressing::table_row<uint16_t>(depth_rows, row) + column : nullptr;
         return p;
     }
     void row_toward(Position& p, int32_t sy) const {
@@ -64,8 +67,8 @@ struct Pitch_Target {
 template <class Pixel, bool With_Depth>
 struct Masked_Target {
     static constexpr bool masked = true;
-    static constexpr bool rgb32 = std::is_same_v<Pixel, QK_RGB32>;
     using Position = std::conditional_t<With_Depth, Masked_Depth_Cursor, Masked_Pixel_Cursor>;
+    using Format = row_addressing::Masked_Format<Pixel>;
 
     const Raster_Renderer* renderer;
     Row_Step step;
@@ -77,35 +80,15 @@ struct Masked_Target {
 
     Position place(int32_t row, int32_t column) const {
         Position p;
-        if constexpr (With_Depth) {
-            if constexpr (rgb32) masked_depth_cursor_at_rgb32(renderer, &p, nullptr, row, column, running_depth);
-            else masked_depth_cursor_at_mapped8(renderer, &p, nullptr, row, column, running_depth);
-        } else {
-            if constexpr (rgb32) masked_pixel_cursor_at_ex_rgb32(renderer, &p, nullptr, row, column);
-            else masked_pixel_cursor_at_ex_mapped8(renderer, &p, nullptr, row, column);
-        }
+        if constexpr (With_Depth) Format::place(renderer, &p, row, column, running_depth);
+        else Format::place(renderer, &p, row, column);
         if (given) *given = p;
         return p;
     }
     // sy = +1 is one device row up: the Row_Step subtracted.
     void row_toward(Position& p, int32_t sy) const {
-        if constexpr (With_Depth) {
-            if constexpr (rgb32) {
-                if (sy > 0) masked_depth_cursor_prev_row_rgb32(p, step);
-                else masked_depth_cursor_next_row_rgb32(p, step);
-            } else {
-                if (sy > 0) masked_depth_cursor_prev_row_mapped8(p, step);
-                else masked_depth_cursor_next_row_mapped8(p, step);
-            }
-        } else {
-            if constexpr (rgb32) {
-                if (sy > 0) masked_pixel_cursor_prev_row_rgb32(p, step);
-                else masked_pixel_cursor_next_row_rgb32(p, step);
-            } else {
-                if (sy > 0) masked_pixel_cursor_prev_row_mapped8(p, step);
-                else masked_pixel_cursor_next_row_mapped8(p, step);
-            }
-        }
+        if (sy > 0) Format::row_up(p, step);
+        else Format::row_down(p, step);
     }
     void column_toward(Position& p, int32_t sx) const {
         Mask_Cursor was;
@@ -114,24 +97,10 @@ struct Masked_Target {
         else mask_cursor_post_decrement(p.mask, &was);
         if constexpr (With_Depth) p.depth += sx;
     }
-    void advance(Position& p, int32_t n) const {
-        if constexpr (With_Depth) {
-            if constexpr (rgb32) masked_depth_cursor_advance_rgb32(p, n);
-            else masked_depth_cursor_advance_mapped8(p, n);
-        } else {
-            if constexpr (rgb32) masked_pixel_cursor_advance_rgb32(p, n);
-            else masked_pixel_cursor_advance_mapped8(p, n);
-        }
-    }
+    void advance(Position& p, int32_t n) const { Format::advance(p, n); }
     Position offset(const Position& p, int32_t n) const {
         Position moved;
-        if constexpr (With_Depth) {
-            if constexpr (rgb32) masked_depth_cursor_offset_rgb32(p, &moved, n);
-            else masked_depth_cursor_offset_mapped8(p, &moved, n);
-        } else {
-            if constexpr (rgb32) masked_pixel_cursor_offset_rgb32(p, &moved, n);
-            else masked_pixel_cursor_offset_mapped8(p, &moved, n);
-        }
+        Format::offset(p, &moved, n);
         return moved;
     }
     static bool skipped(const Position& p) { return mask_cursor_is_set(p.mask); }
