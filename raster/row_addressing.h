@@ -76,6 +76,33 @@ struct Masked_Format {
         if constexpr (rgb32) masked_depth_cursor_offset_rgb32(c, out, n);
         else masked_depth_cursor_offset_mapped8(c, out, n);
     }
+    // What the line walks add: a cursor placed at any column (a depth one
+    // reading the walk's running depth), a row down and a move along the row.
+    static void place(const Raster_Renderer* r, Masked_Pixel_Cursor* c, int32_t row, int32_t column) {
+        if constexpr (rgb32) masked_pixel_cursor_at_ex_rgb32(r, c, nullptr, row, column);
+        else masked_pixel_cursor_at_ex_mapped8(r, c, nullptr, row, column);
+    }
+    static void place(const Raster_Renderer* r, Masked_Depth_Cursor* c, int32_t row, int32_t column,
+                      const int32_t* z) {
+        if constexpr (rgb32) masked_depth_cursor_at_rgb32(r, c, nullptr, row, column, z);
+        else masked_depth_cursor_at_mapped8(r, c, nullptr, row, column, z);
+    }
+    static void row_down(Masked_Pixel_Cursor& c, const Row_Step& s) {
+        if constexpr (rgb32) masked_pixel_cursor_next_row_rgb32(c, s);
+        else masked_pixel_cursor_next_row_mapped8(c, s);
+    }
+    static void row_down(Masked_Depth_Cursor& c, const Row_Step& s) {
+        if constexpr (rgb32) masked_depth_cursor_next_row_rgb32(c, s);
+        else masked_depth_cursor_next_row_mapped8(c, s);
+    }
+    static void advance(Masked_Pixel_Cursor& c, int32_t n) {
+        if constexpr (rgb32) masked_pixel_cursor_advance_rgb32(c, n);
+        else masked_pixel_cursor_advance_mapped8(c, n);
+    }
+    static void advance(Masked_Depth_Cursor& c, int32_t n) {
+        if constexpr (rgb32) masked_depth_cursor_advance_rgb32(c, n);
+        else masked_depth_cursor_advance_mapped8(c, n);
+    }
 };
 
 // Rows through the mask: a row cursor placed at column 0 of a buffer row and

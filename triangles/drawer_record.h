@@ -21,10 +21,6 @@ class Raster_Renderer;
 
 namespace front {
 
-// Scan conversion in 16.16 needs every coordinate well inside 16 bits: a
-// triangle with a vertex outside this band is cut to it first.
-inline constexpr QK_Int_Rectangle kGuardBand = {-4000, 28760, -4000, 28760};
-
 // What a patterned call keeps of the face pattern, read once per call.
 using Pattern_Source = face_pattern::Pattern_Source<QK_RGB32>;
 

@@ -23,6 +23,7 @@
 #include "raster/cursors.h"
 #include "raster/depth_rule.h"
 #include "raster/fixed_point.h"
+#include "raster/guard_band.h"
 #include "raster/pixel_rules.h"
 #include "raster/triangle_clip.h"
 #include "triangles/drawer_record.h"
@@ -170,7 +171,7 @@ inline void draw_clipped_triangle(QK_Owner owner, QK_Rendition_Arg rendition, Tr
     const QK_DCI_Point* p = rec->points;
     const QK_RGB32* c = rec->color;
     int16_t codes[3];
-    QN_Clip(kGuardBand, 3, p, codes);
+    QN_Clip(Guard_Band::rectangle, 3, p, codes);
 
     QK_DCI_Point clipped[8];
     QK_RGB32 clipped_colors[8];
@@ -180,7 +181,7 @@ inline void draw_clipped_triangle(QK_Owner owner, QK_Rendition_Arg rendition, Tr
     if ((codes[0] | codes[1] | codes[2]) != 0) {
         clip_triangle_to_rectangle(owner, rendition, p, shaded ? c : nullptr, shaded ? c + 1 : nullptr,
                                    shaded ? c + 2 : nullptr, nullptr, nullptr, nullptr, 0.0f, 0.0f, 0.0f, nullptr,
-                                   nullptr, nullptr, kGuardBand, &n, clipped, shaded ? clipped_colors : nullptr,
+                                   nullptr, nullptr, Guard_Band::rectangle, &n, clipped, shaded ? clipped_colors : nullptr,
                                    nullptr, nullptr, nullptr);
         if (n < 3 || n > 8) return;
         polygon = clipped;

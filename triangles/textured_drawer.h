@@ -18,6 +18,7 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/fixed_point.h"
+#include "raster/guard_band.h"
 #include "raster/texture.h"
 #include "raster/triangle_clip.h"
 #include "triangles/front_common.h"
@@ -152,7 +153,7 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
     const QK_RGB32* c = rec->colors;
     const std::size_t width = std::size_t(rec->parameter_width);
     int16_t codes[3];
-    QN_Clip(front::kGuardBand, 3, p, codes);
+    QN_Clip(Guard_Band::rectangle, 3, p, codes);
 
     QK_DCI_Point clipped[8];
     QK_RGB32 clipped_colors[8];
@@ -167,7 +168,7 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
         clip_triangle_to_rectangle(owner, rendition, p, colored ? c : nullptr, colored ? c + 1 : nullptr,
                                    colored ? c + 2 : nullptr, rec->parameters, rec->parameters + width,
                                    rec->parameters + 2 * width, 0.0f, 0.0f, 0.0f, nullptr, nullptr, nullptr,
-                                   front::kGuardBand, &n, clipped, colored ? clipped_colors : nullptr, clipped_parameters,
+                                   Guard_Band::rectangle, &n, clipped, colored ? clipped_colors : nullptr, clipped_parameters,
                                    nullptr, clipped_floats);
         if (n < 3 || n > 8) return;
         polygon = clipped;
