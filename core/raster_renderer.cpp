@@ -27,7 +27,7 @@ Raster_Renderer::Raster_Renderer(const QK_Renderer_Data* creation)
     const bool in_force = register_driver_options(option_in_force_pointers, options_in_force);
 
     depth_write = 1;
-    depth_test_mode = 2;
+    depth_test_mode = int32_t(kDefaultDepthMode);
     Depth_Offset_Override = 0;
 
     declared_renderer_options.set_buffer_depth(16);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "quarrowkit.h"
+#include "raster/depth_mode.h"
 
 class Mask_Cache;
 
@@ -50,7 +51,7 @@ public:
     int32_t window_height = 0;
     QK_Color_Cube color_cube;
     uint8_t depth_write = 1;
-    int32_t depth_test_mode = 2;
+    int32_t depth_test_mode = int32_t(kDefaultDepthMode);
     int32_t Depth_Offset_Override = 0;
     uint8_t merge_background_index = 255;
     QK_RGB32 merge_background_color = {0, 0, 0, 253};

@@ -14,6 +14,7 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/depth_rule.h"
+#include "raster/fixed_point.h"
 
 // A bit of the mask image: bit b stands for 0x80 >> b of *byte (most
 // significant bit first). A set bit means the pixel is not drawn.
@@ -172,9 +173,6 @@ inline void depth_prev_row(Masked_Depth_Cursor& c, const Row_Step& s) {
     c.depth -= s.depth_step;
 }
 
-// The pixel depth of a 17.15 accumulator: bits 15..30, unsigned.
-inline uint16_t depth_of(int32_t accumulator) { return uint16_t(uint32_t(accumulator) >> 15); }
-
 }  // namespace cursor_detail
 
 // --- 8-bit buffer ------------------------------------------------------------------
@@ -248,7 +246,7 @@ inline Masked_Depth_Cursor& masked_depth_cursor_prev_row_mapped8(Masked_Depth_Cu
 using Masked_Depth_Cursor_Rule = Depth_Less_Equal_Write;
 
 inline Masked_Depth_Cursor& masked_depth_cursor_plot_mapped8(Masked_Depth_Cursor& c, uint8_t index) {
-    const uint16_t d = cursor_detail::depth_of(*c.z);
+    const uint16_t d = stored_depth(*c.z);
     if (Masked_Depth_Cursor_Rule::passes(d, *c.depth) && !mask_cursor_is_set(c.mask)) {
         *c.pixel = index;
         if constexpr (Masked_Depth_Cursor_Rule::writes) *c.depth = d;
@@ -332,7 +330,7 @@ inline Masked_Depth_Cursor& masked_depth_cursor_prev_row_rgb32(Masked_Depth_Curs
 
 // The whole color word, alpha included, is stored on a pass.
 inline Masked_Depth_Cursor& masked_depth_cursor_plot_rgb32(Masked_Depth_Cursor& c, QK_RGB32 color) {
-    const uint16_t d = cursor_detail::depth_of(*c.z);
+    const uint16_t d = stored_depth(*c.z);
     if (Masked_Depth_Cursor_Rule::passes(d, *c.depth) && !mask_cursor_is_set(c.mask)) {
         *rgb32_pixel(c) = color;
         if constexpr (Masked_Depth_Cursor_Rule::writes) *c.depth = d;

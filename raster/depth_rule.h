@@ -12,16 +12,7 @@
 #include <cstdint>
 
 #include "core/raster_renderer.h"
-
-// The comparison against the stored depth. The values are the renderer's own
-// codes of the three tests, which the vector spans take as their kernel mode.
-enum class Depth_Mode : int32_t { less = 1, less_equal = 2, greater = 5 };
-
-// The renderer's depth test mode value: 1 less, 5 greater, any other
-// less-or-equal.
-constexpr Depth_Mode depth_mode_of(int32_t value) {
-    return value == 1 ? Depth_Mode::less : value == 5 ? Depth_Mode::greater : Depth_Mode::less_equal;
-}
+#include "raster/depth_mode.h"
 
 // No depth buffer in play: every pixel passes and nothing is stored.
 struct No_Depth {

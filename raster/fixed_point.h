@@ -62,14 +62,21 @@ inline int32_t wrap_div(int32_t d, int32_t n) {
     return d / n;
 }
 
-// The step of a difference d over n steps at precision k (16 or 15): the
-// powers of two up to 8 are shifts (so they agree with the division except
-// where the shifted value overflows), n = 0 keeps the raw difference. The
-// shifting counts are picked out by one bit test rather than a jump table
-// (spans meet every small width in turn).
+// The counts whose step is a shift rather than a division: the powers of two
+// up to 8 (so they agree with the division except where the shifted value
+// overflows), picked out by one bit test rather than a jump table (spans meet
+// every small width in turn).
+inline constexpr uint32_t kShiftingCounts = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
+inline bool is_shifting_count(uint32_t n) { return n <= 8 && ((kShiftingCounts >> n) & 1u) != 0; }
+
+// The step of a difference d over n steps at precision k (16 or 15): a
+// shifting count shifts, n = 0 keeps the raw difference. The test, with 0
+// among the counts, is written into the condition: as a call returning its
+// value it costs the division path of every line and span seed an
+// instruction or two.
 inline int32_t dda_step_for(int32_t d, int32_t n, int k) {
     const uint32_t u = uint32_t(n);
-    constexpr uint32_t shifting_counts = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
+    constexpr uint32_t shifting_counts = kShiftingCounts | 1u;
     if (u <= 8 && ((shifting_counts >> u) & 1u) != 0) return wrap_shl(d, u == 0 ? 0 : k - std::countr_zero(u));
     return wrap_div(wrap_shl(d, k), n);
 }
@@ -81,6 +88,13 @@ inline int32_t fixed_17_15_start(int32_t v) { return wrap_add(wrap_shl(v, 15), 0
 // The stored depth of a 17.15 value: its integer part, truncated to the 16
 // bits of the depth buffer (bits 15..30, unsigned).
 inline uint16_t stored_depth(int32_t value) { return uint16_t(uint32_t(value) >> 15); }
+
+// The stored depth halfway between two 17.15 values, as the second pixel of a
+// narrow width-2 span takes it: each value halved (unsigned) before the sum,
+// so that the sum cannot wrap.
+inline uint16_t stored_depth_mean(int32_t a, int32_t b) {
+    return stored_depth(int32_t((uint32_t(a) >> 1) + (uint32_t(b) >> 1)));
+}
 
 // --- seeds ------------------------------------------------------------------------
 

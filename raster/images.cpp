@@ -123,7 +123,7 @@ void write_rows(const Raster_Renderer* r, const QK_DCI_Point& start, const QK_DC
                 skip = mask_cursor_is_set(bit);
             }
             if constexpr (Depth) {
-                const uint16_t depth_here = uint16_t(uint32_t(z) >> 15);
+                const uint16_t depth_here = stored_depth(z);
                 z = wrap_add(z, z_step);
                 if (!skip && depth_here <= d[j] && Rule::write(p[j], s[j])) d[j] = depth_here;
             } else if (!skip) {

@@ -12,6 +12,17 @@
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 
+// --- the row a rule draws on -------------------------------------------------------
+
+// A rule whose pixels depend on the buffer row (a dither row) offers
+// for_row(buffer row), whose result draws the row's span instead; every
+// other rule draws alike on each row.
+template <class Rule>
+inline decltype(auto) rule_for_row(const Rule& rule, int32_t buffer_row) {
+    if constexpr (requires { rule.for_row(buffer_row); }) return rule.for_row(buffer_row);
+    else return (rule);
+}
+
 // --- direct-color writes -----------------------------------------------------------
 
 // A gouraud pixel: the integer parts of three 16.16 channel accumulators,
@@ -118,11 +129,10 @@ inline uint8_t cube_index(const QK_Color_Cube& cube, int32_t lr, int32_t lg, int
                    uint32_t(lg) * uint32_t(cube.green_multiplier) + uint32_t(lb));
 }
 
-// The ordered-dither threshold of (row, column), each reduced to its low three
-// bits.
-inline uint16_t dither_threshold(int32_t row, int32_t column) {
-    return SHARED.dither_matrix[(row & 7) * 8 + (column & 7)];
-}
+// The ordered-dither thresholds of a row, reduced to its low three bits, and
+// the threshold of (row, column), the column reduced likewise.
+inline const uint16_t* dither_row(int32_t row) { return &SHARED.dither_matrix[(row & 7) * 8]; }
+inline uint16_t dither_threshold(int32_t row, int32_t column) { return dither_row(row)[column & 7]; }
 
 // The unmasked paths take the column from the pixel's byte address.
 inline uint16_t dither_threshold_at(int32_t row, const uint8_t* pixel) {

@@ -1,6 +1,7 @@
-// Polygons (records 62 to 65). The driver has no polygon rasterizer: each
-// polygon becomes triangle strips drawn through the polytriangle records, so
-// it follows whatever establish installed there.
+// Polygons (A_2D_POLYGON, A_DC_POLYGON, A_2DI_POLYGON, A_DCI_POLYGON). The
+// driver has no polygon rasterizer: each polygon becomes triangle strips
+// drawn through the polytriangle records, so it follows whatever establish
+// installed there.
 #pragma once
 
 #include "quarrowkit.h"
@@ -20,8 +21,9 @@ struct Polygon_Triangulation_Context {
     const QK_RGB32* color;
 };
 
-// One triangle as a three-point strip: through record 5 (color, single) or
-// record 0 for the 2D callback, records 6 or 1 for the DC one.
+// One triangle as a three-point strip: through A_2D_COLORIZED_POLYTRIANGLE
+// (color, single) or A_2D_POLYTRIANGLE for the 2D callback,
+// A_DC_COLORIZED_POLYTRIANGLE or A_DC_POLYTRIANGLE for the DC one.
 void emit_polygon_triangle_2d(const QK_Point& a, const QK_Point& b, const QK_Point& c, void* context);
 void emit_polygon_triangle_dc(const QK_Point& a, const QK_Point& b, const QK_Point& c, void* context);
 

@@ -48,7 +48,6 @@ public:
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     T* data() { return heap_ ? heap_ : inline_; }
-    bool on_heap() const { return heap_ != nullptr; }
 
 private:
     T inline_[Inline];

@@ -21,14 +21,8 @@ class Raster_Renderer;
 
 namespace front {
 
-// Scan conversion in 16.16 needs every coordinate well inside 16 bits: a
-// triangle with a vertex outside this band is cut to it first.
-inline constexpr QK_Int_Rectangle kGuardBand = {-4000, 28760, -4000, 28760};
-
 // What a patterned call keeps of the face pattern, read once per call.
-struct Pattern_Source : face_pattern::Pattern_Bits {
-    QK_RGB32 background = {0, 0, 0, 0};
-};
+using Pattern_Source = face_pattern::Pattern_Source<QK_RGB32>;
 
 // An edge: the interpolated channels (red, green, blue, alpha; as many as the
 // family carries) and depth beside x, each {value, step}. Channels and x are

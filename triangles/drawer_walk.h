@@ -19,9 +19,11 @@
 
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
+#include "raster/channels.h"
 #include "raster/cursors.h"
 #include "raster/depth_rule.h"
 #include "raster/fixed_point.h"
+#include "raster/guard_band.h"
 #include "raster/pixel_rules.h"
 #include "raster/triangle_clip.h"
 #include "triangles/drawer_record.h"
@@ -48,19 +50,6 @@ inline void with_pattern_fill(bool fill, Run&& run) {
 
 // --- the span ---------------------------------------------------------------------------------
 
-// Bits 16 to 23 of each channel accumulator; without an alpha channel the
-// pixel is opaque.
-template <int Channels>
-inline uint32_t shaded_word(const int32_t* c) {
-    if constexpr (Channels == 0) {
-        return 0;
-    } else {
-        const uint32_t alpha = Channels == 4 ? (uint32_t(c[3]) << 8) & 0xFF000000u : 0xFF000000u;
-        return (uint32_t(c[0]) & 0xFF0000u) | ((uint32_t(c[1]) >> 8) & 0xFF00u) | ((uint32_t(c[2]) >> 16) & 0xFFu) |
-               alpha;
-    }
-}
-
 // `count` pixels from buffer column `start` of the current row. Channels and
 // depth restart from the integer parts of the two edges, stepped over the
 // full (unclamped) width from `left_x`, and are then pre-stepped to `start`.
@@ -81,8 +70,8 @@ inline void walk_span(Triangle_Drawer_Record<Edge, Extra>& rec, int32_t left_x, 
     }
     int32_t z = 0, z_step = 0;
     if constexpr (Edge::depth) {
-        const int32_t zl = int32_t((uint32_t(rec.left->z.value) >> 15) & 0xFFFFu);
-        const int32_t zr = int32_t((uint32_t(rec.right->z.value) >> 15) & 0xFFFFu);
+        const int32_t zl = stored_depth(rec.left->z.value);
+        const int32_t zr = stored_depth(rec.right->z.value);
         z_step = dda_step_for(zr - zl, full_width, 15);
         z = wrap_add(fixed_17_15_start(zl), int32_t(lead * uint32_t(z_step)));
     }
@@ -96,10 +85,10 @@ inline void walk_span(Triangle_Drawer_Record<Edge, Extra>& rec, int32_t left_x, 
             background = bits.background();
             if constexpr (!Pattern::fill) draw = !background;
         }
-        if constexpr (Rows::masked) draw = draw && !at.masked();
+        if constexpr (Rows::masked) draw = draw && !at.is_masked();
         uint16_t depth = 0;
         if constexpr (Edge::depth) {
-            depth = uint16_t(uint32_t(z) >> 15);
+            depth = stored_depth(z);
             draw = draw && Test::passes(depth, *at.depth());
         }
         if (draw) {
@@ -182,7 +171,7 @@ inline void draw_clipped_triangle(QK_Owner owner, QK_Rendition_Arg rendition, Tr
     const QK_DCI_Point* p = rec->points;
     const QK_RGB32* c = rec->color;
     int16_t codes[3];
-    QN_Clip(kGuardBand, 3, p, codes);
+    QN_Clip(Guard_Band::rectangle, 3, p, codes);
 
     QK_DCI_Point clipped[8];
     QK_RGB32 clipped_colors[8];
@@ -192,7 +181,7 @@ inline void draw_clipped_triangle(QK_Owner owner, QK_Rendition_Arg rendition, Tr
     if ((codes[0] | codes[1] | codes[2]) != 0) {
         clip_triangle_to_rectangle(owner, rendition, p, shaded ? c : nullptr, shaded ? c + 1 : nullptr,
                                    shaded ? c + 2 : nullptr, nullptr, nullptr, nullptr, 0.0f, 0.0f, 0.0f, nullptr,
-                                   nullptr, nullptr, kGuardBand, &n, clipped, shaded ? clipped_colors : nullptr,
+                                   nullptr, nullptr, Guard_Band::rectangle, &n, clipped, shaded ? clipped_colors : nullptr,
                                    nullptr, nullptr, nullptr);
         if (n < 3 || n > 8) return;
         polygon = clipped;

@@ -1,6 +1,6 @@
 // What the front ends of both color buffers and their drawers read: the renderer's
 // buffers, the part of the clip rectangle that lies in them, and the
-// rendition's requests.
+// rendition's requests (the face pattern's path is triangles/face_pattern.h).
 #pragma once
 
 #include <algorithm>
@@ -55,7 +55,7 @@ inline bool points_beyond_walk_reach(const Raster_Renderer* r, QK_Rendition_Arg 
     return false;
 }
 
-// --- counts and face patterns ----------------------------------------------------------
+// --- counts ----------------------------------------------------------------------------
 
 // A strip entry draws nothing for fewer than two points (a negative count
 // included), before any array is read. Two points have no triangle, yet a 2D
@@ -63,41 +63,5 @@ inline bool points_beyond_walk_reach(const Raster_Renderer* r, QK_Rendition_Arg 
 // entry can draw them as the strip's edge; the split and the DCI walkers
 // find no triangle in them (those walkers guard three points themselves).
 inline bool too_few_for_strip(int count) { return count < 2; }
-
-// The solid mode: pattern 64 read as it is. Every other supported id,
-// 64 inverted included, is drawn through the pattern.
-inline bool solid_face(QK_Rendition_Arg r) {
-    return (*r)->face->face_pattern == kSolidPattern && ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) == 0;
-}
-
-// Without its background drawn, a pattern that is all background (0, or the
-// solid one inverted) has nothing to draw.
-inline bool pattern_draws_nothing(QK_Rendition_Arg r) {
-    const Face_Pattern_Id id = (*r)->face->face_pattern;
-    const uint32_t flags = (*r)->mode->pattern_flags;
-    const bool invert = (flags & QK_PATTERN_INVERT) != 0;
-    if (flags & QK_PATTERN_FILL_BACKGROUND) return false;
-    return (id == 0 && !invert) || (id == kSolidPattern && invert);
-}
-
-inline Pattern_Source pattern_source(QK_Rendition_Arg r) {
-    Pattern_Source s;
-    const Face_Pattern_Id id = (*r)->face->face_pattern;
-    if (id == kUserPattern) {
-        const User_Pattern* user = (*r)->face->user_pattern;
-        s.bits = user->bits;
-        s.width = user->width;
-        s.height = user->height;
-        s.bytes_per_row = user->bytes_per_row;
-    } else {
-        s.bits = QUARROW.built_in_patterns[id];
-    }
-    s.origin_x = (*r)->mode->pattern_origin_x;
-    s.origin_y = (*r)->mode->pattern_origin_y;
-    s.background = (*r)->color->pattern_background;
-    s.invert = ((*r)->mode->pattern_flags & QK_PATTERN_INVERT) != 0 ? 0xFF : 0x00;
-    s.fill = ((*r)->mode->pattern_flags & QK_PATTERN_FILL_BACKGROUND) != 0;
-    return s;
-}
 
 }  // namespace front

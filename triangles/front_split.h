@@ -41,11 +41,10 @@ inline bool start_split(const Raster_Renderer* renderer, QK_Rendition_Arg rendit
         return true;
     }
     if (result == 0) return false;
-    out->solid = solid_face(rendition);
-    if (!out->solid) {
-        if (pattern_draws_nothing(rendition)) return false;
-        out->pattern = pattern_source(rendition);
-    }
+    const face_pattern::Face_Path path = face_pattern::face_path(rendition, out->pattern);
+    if (path == face_pattern::Face_Path::Nothing) return false;
+    out->solid = path == face_pattern::Face_Path::Solid;
+    if (!out->solid) out->pattern.background = (*rendition)->color->pattern_background;
     return true;
 }
 

@@ -24,6 +24,8 @@
 #include <cstring>
 #include <utility>
 
+#include "raster/depth_rule.h"
+
 #if defined(__x86_64__) || defined(_M_X64)
 #define QDV_SPAN_VECTOR 1
 #include <immintrin.h>
@@ -85,14 +87,6 @@ struct Cube_Terms {
     int32_t base, red_multiplier, green_multiplier;
 };
 
-// The depth rule of a span, as the kernels take it: Mode 0 for none, or the
-// rule's Depth_Mode by its value (1 less, 2 less-or-equal, 5 greater).
-template <class Depth>
-constexpr int depth_mode() {
-    if constexpr (Depth::enabled) return int(Depth::mode);
-    else return 0;
-}
-
 // The accumulators of one span, handed in at its first pixel and handed back
 // at the first pixel the kernel left undone.
 struct Lanes {
@@ -139,10 +133,10 @@ inline __m128i biased_depths_4(__m128i z) {
 
 // All ones in each 16-bit lane whose depth passes against the stored one
 // (both biased).
-template <int Mode>
+template <Depth_Mode Mode>
 inline __m128i passes_16(__m128i depth, __m128i stored) {
-    if constexpr (Mode == 1) return _mm_cmplt_epi16(depth, stored);
-    else if constexpr (Mode == 5) return _mm_cmpgt_epi16(depth, stored);
+    if constexpr (Mode == Depth_Mode::less) return _mm_cmplt_epi16(depth, stored);
+    else if constexpr (Mode == Depth_Mode::greater) return _mm_cmpgt_epi16(depth, stored);
     else return _mm_xor_si128(_mm_cmpgt_epi16(depth, stored), _mm_set1_epi32(-1));
 }
 
@@ -169,13 +163,14 @@ struct Channel_Lanes_4 {
 };
 
 // The depth lanes over a block of four pixels: test tests the block's four
-// stored depths at zp, writes the passing ones when Write holds, steps to
+// stored depths at zp by the depth rule, writes the passing ones when the
+// rule writes, steps to
 // the next block and returns the pass mask, all ones in each 16-bit lane
 // that passes (the low four of the eight).
 struct Depth_Lanes_4 {
     __m128i z, dz;
     explicit Depth_Lanes_4(const Lanes& v) : z(lanes_4(v.z, v.z_step)), dz(_mm_set1_epi32(advanced(0, v.z_step, 4))) {}
-    template <int Mode, bool Write>
+    template <class Depth>
     __m128i test(uint16_t* zp) {
         const __m128i bias = _mm_set1_epi16(int16_t(0x8000));
         const __m128i biased = biased_depths_4(z);
@@ -183,15 +178,16 @@ struct Depth_Lanes_4 {
         z = _mm_add_epi32(z, dz);
         __m128i* const zout = reinterpret_cast<__m128i*>(zp);
         const __m128i stored = _mm_loadl_epi64(zout);
-        const __m128i pass = passes_16<Mode>(depth, _mm_xor_si128(stored, bias));
-        if constexpr (Write) _mm_storel_epi64(zout, select_128(pass, _mm_xor_si128(depth, bias), stored));
+        const __m128i pass = passes_16<Depth::mode>(depth, _mm_xor_si128(stored, bias));
+        if constexpr (Depth::writes) _mm_storel_epi64(zout, select_128(pass, _mm_xor_si128(depth, bias), stored));
         return pass;
     }
 };
 
-// Mode 0: no depth. Returns how many pixels it drew (a multiple of 4);
-// the lanes are handed back at that pixel.
-template <int Channels, int Mode, bool Write>
+// Depth is the span's depth rule (No_Depth or a Depth_Rule). Returns how
+// many pixels it drew (a multiple of 4); the lanes are handed back at that
+// pixel.
+template <int Channels, class Depth>
 inline int32_t span_sse2(uint32_t* p, uint16_t* zp, int32_t width, uint32_t word, Lanes& v) {
     const int32_t done = width & ~3;
     if (done == 0) return 0;
@@ -206,8 +202,8 @@ inline int32_t span_sse2(uint32_t* p, uint16_t* zp, int32_t width, uint32_t word
             c.step();
         }
         __m128i* const out = reinterpret_cast<__m128i*>(p + i);
-        if constexpr (Mode != 0) {
-            const __m128i pass = depth.test<Mode, Write>(zp + i);
+        if constexpr (Depth::enabled) {
+            const __m128i pass = depth.test<Depth>(zp + i);
             const __m128i pass_32 = _mm_unpacklo_epi16(pass, pass);
             _mm_storeu_si128(out, select_128(pass_32, color, _mm_loadu_si128(out)));
         } else {
@@ -250,7 +246,7 @@ inline void thresholds_8(const uint16_t* row, const uint8_t* p, __m128i& low, __
     high = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 4));
 }
 
-template <int Shift, int Mode, bool Write>
+template <int Shift, class Depth>
 inline int32_t dither_span_sse2(uint8_t* p, uint16_t* zp, int32_t width, const Cube_Terms& cube,
                                 const uint16_t* row, Lanes& v) {
     const int32_t done = width & ~3;
@@ -265,8 +261,8 @@ inline int32_t dither_span_sse2(uint8_t* p, uint16_t* zp, int32_t width, const C
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(index, index), index);
         c.step();
         std::swap(t, t_next);
-        if constexpr (Mode != 0) {
-            const __m128i pass = depth.test<Mode, Write>(zp + i);
+        if constexpr (Depth::enabled) {
+            const __m128i pass = depth.test<Depth>(zp + i);
             const __m128i pass_8 = _mm_packs_epi16(pass, pass);
             const __m128i old = _mm_cvtsi32_si128(int32_t(load_4_bytes(p + i)));
             store_4_bytes(p + i, uint32_t(_mm_cvtsi128_si32(select_128(pass_8, bytes, old))));
@@ -299,7 +295,7 @@ QDV_TARGET_AVX2 inline __m256i rgb_word_8(__m256i r, __m256i g, __m256i b) {
                            _mm256_or_si256(blue, _mm256_set1_epi32(int32_t(0xFF000000u))));
 }
 
-template <int Channels, int Mode, bool Write>
+template <int Channels, class Depth>
 QDV_TARGET_AVX2 int32_t span_avx2(uint32_t* p, uint16_t* zp, int32_t width, uint32_t word, Lanes& v) {
     const int32_t done = width & ~7;
     if (done != 0) {
@@ -313,7 +309,7 @@ QDV_TARGET_AVX2 int32_t span_avx2(uint32_t* p, uint16_t* zp, int32_t width, uint
             db = _mm256_set1_epi32(advanced(0, v.channel_step[2], 8));
         }
         __m256i z, dz;
-        if constexpr (Mode != 0) {
+        if constexpr (Depth::enabled) {
             z = lanes_8(v.z, v.z_step);
             dz = _mm256_set1_epi32(advanced(0, v.z_step, 8));
         }
@@ -328,7 +324,7 @@ QDV_TARGET_AVX2 int32_t span_avx2(uint32_t* p, uint16_t* zp, int32_t width, uint
                 b = _mm256_add_epi32(b, db);
             }
             __m256i* const out = reinterpret_cast<__m256i*>(p + i);
-            if constexpr (Mode != 0) {
+            if constexpr (Depth::enabled) {
                 const __m256i d =
                     _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(z, 15), _mm256_set1_epi32(0xFFFF)),
                                      _mm256_set1_epi32(0x8000));
@@ -336,8 +332,8 @@ QDV_TARGET_AVX2 int32_t span_avx2(uint32_t* p, uint16_t* zp, int32_t width, uint
                 z = _mm256_add_epi32(z, dz);
                 __m128i* const zout = reinterpret_cast<__m128i*>(zp + i);
                 const __m128i stored = _mm_loadu_si128(zout);
-                const __m128i pass = passes_16<Mode>(depth, _mm_xor_si128(stored, bias));
-                if constexpr (Write) _mm_storeu_si128(zout, _mm_blendv_epi8(stored, _mm_xor_si128(depth, bias), pass));
+                const __m128i pass = passes_16<Depth::mode>(depth, _mm_xor_si128(stored, bias));
+                if constexpr (Depth::writes) _mm_storeu_si128(zout, _mm_blendv_epi8(stored, _mm_xor_si128(depth, bias), pass));
                 const __m256i pass_32 = _mm256_cvtepi16_epi32(pass);
                 _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), color, pass_32));
             } else {
@@ -346,7 +342,7 @@ QDV_TARGET_AVX2 int32_t span_avx2(uint32_t* p, uint16_t* zp, int32_t width, uint
         }
         advance(v, Channels, done);
     }
-    return done + span_sse2<Channels, Mode, Write>(p + done, Mode != 0 ? zp + done : zp, width - done, word, v);
+    return done + span_sse2<Channels, Depth>(p + done, Depth::enabled ? zp + done : zp, width - done, word, v);
 }
 
 #endif  // QDV_SPAN_VECTOR
@@ -361,8 +357,7 @@ template <class Cfg, class Rule, class Values>
 inline int32_t draw(const Rule& rule, void* pixels, uint16_t* depths, int32_t width, Values& v) {
 #if QDV_SPAN_VECTOR
     constexpr int channels = Cfg::channels;
-    constexpr int mode = depth_mode<typename Cfg::depth>();
-    constexpr bool write = Cfg::depth::writes;
+    using Depth = typename Cfg::depth;
     if (width < kShortestBlocked) return 0;
     const Path in_force = path();
     if (in_force == Path::scalar) return 0;
@@ -378,16 +373,16 @@ inline int32_t draw(const Rule& rule, void* pixels, uint16_t* depths, int32_t wi
         constexpr int shift = Cfg::shade::coordinate_shift;
         const Cube_Terms cube = {rule.cube->base, rule.cube->red_multiplier, rule.cube->green_multiplier};
         uint8_t* const p = static_cast<uint8_t*>(pixels);
-        done = dither_span_sse2<shift, mode, write>(p, depths, width, cube, rule.thresholds, lanes);
+        done = dither_span_sse2<shift, Depth>(p, depths, width, cube, rule.thresholds, lanes);
     } else {
         uint32_t word = 0;
         if constexpr (constant_word<Cfg, Rule>) word = rule.vector_word();
         uint32_t* const p = static_cast<uint32_t*>(pixels);
-        done = in_force == Path::avx2 ? span_avx2<channels, mode, write>(p, depths, width, word, lanes)
-                                      : span_sse2<channels, mode, write>(p, depths, width, word, lanes);
+        done = in_force == Path::avx2 ? span_avx2<channels, Depth>(p, depths, width, word, lanes)
+                                      : span_sse2<channels, Depth>(p, depths, width, word, lanes);
     }
     for (int i = 0; i < channels; ++i) v.channel[i] = lanes.channel[i];
-    if constexpr (mode != 0) v.z = lanes.z;
+    if constexpr (Depth::enabled) v.z = lanes.z;
     return done;
 #else
     (void)rule, (void)pixels, (void)depths, (void)width, (void)v;

@@ -54,47 +54,9 @@ inline bool strip_reaches_outside(const Raster_Renderer* r, int count, const Poi
 
 // --- face patterns -----------------------------------------------------------------------
 
-enum class Face_Path { Solid, Pattern_With_Background, Pattern_Only, Nothing };
-
-// The solid path, or the pattern the call draws with. Without the background,
-// a pattern that is all background (0, or the solid one inverted) has nothing
-// to draw. The family's background is the caller's to fill in.
-inline Face_Path face_path(QK_Rendition_Arg r, Pattern_Bits& source) {
-    const Face_Pattern_Id id = (*r)->face->face_pattern;
-    const uint32_t flags = (*r)->mode->pattern_flags;
-    const bool invert = (flags & QK_PATTERN_INVERT) != 0;
-    const bool fill = (flags & QK_PATTERN_FILL_BACKGROUND) != 0;
-    if (id == kSolidPattern && !invert) return Face_Path::Solid;
-    if (!fill && ((id == 0 && !invert) || (id == kSolidPattern && invert))) return Face_Path::Nothing;
-    if (id == kUserPattern) {
-        const User_Pattern* user = (*r)->face->user_pattern;
-        source.bits = user->bits;
-        source.width = user->width;
-        source.height = user->height;
-        source.bytes_per_row = user->bytes_per_row;
-    } else {
-        source.bits = QUARROW.built_in_patterns[id];
-        source.width = 8;
-        source.height = 8;
-        source.bytes_per_row = 1;
-    }
-    source.origin_x = (*r)->mode->pattern_origin_x;
-    source.origin_y = (*r)->mode->pattern_origin_y;
-    source.invert = invert ? 0xFF : 0x00;
-    source.fill = fill;
-    return fill ? Face_Path::Pattern_With_Background : Face_Path::Pattern_Only;
-}
-
-// Runs run.operator()<Pattern>() for the call's face path.
-template <class Run>
-inline void with_face_path(Face_Path path, Run&& run) {
-    switch (path) {
-    case Face_Path::Solid: run.template operator()<Solid>(); return;
-    case Face_Path::Pattern_With_Background: run.template operator()<Patterned<true>>(); return;
-    case Face_Path::Pattern_Only: run.template operator()<Patterned<false>>(); return;
-    case Face_Path::Nothing: return;
-    }
-}
+using face_pattern::Face_Path;
+using face_pattern::face_path;
+using face_pattern::with_face_path;
 
 // --- before a worker draws --------------------------------------------------------------
 

@@ -10,7 +10,7 @@
 //                 re-derives them, what a pixel is handed
 //   Depth       - no depth, or a depth test with or without writing
 //   Target      - row addressing (the row table, or cursors through the
-//                 mask) for a pixel format
+//                 mask) for a pixel type
 //   Pattern     - solid, or a face pattern with or without its background
 //   Narrow      - which spans of widths 1 and 2 take their values from the
 //                 edges instead of re-deriving them
@@ -30,6 +30,7 @@
 #include "raster/depth_rule.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
+#include "raster/row_addressing.h"
 #include "triangles/face_pattern.h"
 #include "triangles/span_vector.h"
 
@@ -95,12 +96,6 @@ struct Flat_Shade {
 
 // --- depth rules: No_Depth and Depth_Rule of raster/depth_rule.h ----------------------
 
-// The integer depth a span restarts from: the 17.15 edge value shifted down
-// and truncated to 16 bits, as a pixel's depth is. Once a face depth offset
-// takes a vertex below 0 (or above 65535) the span interpolates from the
-// wrapped value (0xFFFF for -1), in every buffer and every drawer alike.
-inline int32_t span_depth_part(int32_t value) { return int32_t(uint16_t(value >> 15)); }
-
 // Which solid spans take widths 1 and 2 from the edges themselves: those of
 // the unmasked workers only, or those of the masked ones as well. Patterned
 // spans always re-derive their steps.
@@ -114,15 +109,15 @@ struct Narrow_Spans_Solid {
 };
 
 // --- targets ---------------------------------------------------------------------------
-// A pixel format provides the pixel type and the masked cursor routines of
-// its buffer (row_cursor_at, row_up, offset).
+// A target addresses the rows of one pixel type (raster/row_addressing.h).
 
 // Rows straight from the images' row tables; the next row up is the next
 // entry of the table.
-template <class Format, bool Depth>
+template <class Pixel_Type, bool Depth>
 struct Row_Table_Target {
     static constexpr bool masked = false;
-    using Pixel = typename Format::Pixel;
+    using Pixel = Pixel_Type;
+    using Cursor = row_addressing::Table_Cursor<Pixel, Depth>;
 
     // The tables ride along with the row: a pixel store may alias the
     // frame, never a local copy.
@@ -134,22 +129,10 @@ struct Row_Table_Target {
         uint8_t* const* depth_rows;
     };
 
-    struct Cursor {
-        Pixel* color;
-        uint16_t* depth_value;
-        static constexpr bool is_masked() { return false; }
-        Pixel* pixel() const { return color; }
-        uint16_t* depth() const { return depth_value; }
-        void next() {
-            ++color;
-            if constexpr (Depth) ++depth_value;
-        }
-    };
-
     static QDV_WALK_INLINE void place(Row& r, int32_t index) {
         r.index = index;
-        r.color = reinterpret_cast<Pixel*>(r.color_rows[index]);
-        if constexpr (Depth) r.depth = reinterpret_cast<uint16_t*>(r.depth_rows[index]);
+        r.color = row_addressing::table_row<Pixel>(r.color_rows, index);
+        if constexpr (Depth) r.depth = row_addressing::table_row<uint16_t>(r.depth_rows, index);
         else r.depth = nullptr;
     }
     template <class Frame>
@@ -164,57 +147,36 @@ struct Row_Table_Target {
     static QDV_WALK_INLINE void next_row(const Frame&, Row& r) {
         place(r, r.index + 1);
     }
-    static QDV_WALK_INLINE Cursor span_at(const Row& r, int32_t column) {
-        return Cursor{r.color + column, Depth ? r.depth + column : nullptr};
-    }
+    static QDV_WALK_INLINE Cursor span_at(const Row& r, int32_t column) { return Cursor::at(r.color, r.depth, column); }
 };
 
 // Rows through the mask: a row cursor placed once per triangle at column 0
 // of its first row and moved one row up by taking the row step away.
-template <class Format, bool Depth>
+template <class Pixel_Type, bool Depth>
 struct Mask_Cursor_Target {
     static constexpr bool masked = true;
-    using Pixel = typename Format::Pixel;
-    using Row_Cursor = std::conditional_t<Depth, Masked_Depth_Cursor, Masked_Pixel_Cursor>;
+    using Pixel = Pixel_Type;
+    using Rows = row_addressing::Mask_Rows<Pixel, Depth>;
+    using Cursor = typename Rows::Cursor;
 
     struct Row {
-        Row_Cursor cursor;
+        typename Rows::Row_Cursor cursor;
         int32_t index;
-    };
-
-    struct Cursor {
-        Row_Cursor at;
-        bool is_masked() const { return mask_cursor_is_set(at.mask); }
-        Pixel* pixel() const { return reinterpret_cast<Pixel*>(at.pixel); }
-        uint16_t* depth() const {
-            if constexpr (Depth) return at.depth;
-            else return nullptr;
-        }
-        void next() {
-            Mask_Cursor before;
-            at.pixel += sizeof(Pixel);
-            mask_cursor_post_increment(at.mask, &before);
-            if constexpr (Depth) ++at.depth;
-        }
     };
 
     template <class Frame>
     static Row row_at(const Frame& f, int32_t index) {
         Row r;
         r.index = index;
-        Format::row_cursor_at(f.renderer, &r.cursor, index);
+        Rows::start(f.renderer, r.cursor, index);
         return r;
     }
     template <class Frame>
     static void next_row(const Frame& f, Row& r) {
         ++r.index;
-        Format::row_up(r.cursor, f.row_step);
+        Rows::next_row(r.cursor, f.row_step);
     }
-    static Cursor span_at(const Row& r, int32_t column) {
-        Cursor c;
-        Format::offset(r.cursor, &c.at, column);
-        return c;
-    }
+    static Cursor span_at(const Row& r, int32_t column) { return Rows::at(r.cursor, column); }
 };
 
 // --- pixel rules ---------------------------------------------------------------------------
@@ -222,13 +184,8 @@ struct Mask_Cursor_Target {
 // Shade hands over, unused by the flat ones); rule.write_background(pixel)
 // the pattern background; rule.fill(pixel, width) a whole solid span where
 // Rule::block_fill says so. A rule that needs the row (a dither row) offers
-// for_row(buffer row), whose result is used for the span instead.
-
-template <class Rule>
-inline decltype(auto) rule_for_row(const Rule& rule, int32_t row) {
-    if constexpr (requires { rule.for_row(row); }) return rule.for_row(row);
-    else return (rule);
-}
+// for_row(buffer row), whose result is used for the span instead
+// (rule_for_row, raster/pixel_rules.h).
 
 // --- edges and spans -------------------------------------------------------------------
 
@@ -255,8 +212,7 @@ struct Any_Count {
 template <class Use>
 QDV_WALK_INLINE decltype(auto) with_step_count(int32_t n, Use&& use) {
     const uint32_t u = uint32_t(n);
-    constexpr uint32_t shifting_counts = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
-    if (u <= 8 && ((shifting_counts >> u) & 1u) != 0) return use(Shifting_Count{n, std::countr_zero(u)});
+    if (is_shifting_count(u)) return use(Shifting_Count{n, std::countr_zero(u)});
     return use(Dividing_Count{n});
 }
 
@@ -341,12 +297,16 @@ QDV_WALK_INLINE Span_Values<Cfg> span_values(const Strip_Edge<Cfg>& l, const Str
             Shade::span_channel(l.channel(i), r.channel(i), count, Cfg::edge_short_forms, s.channel[i],
                                 s.channel_step[i]);
         if constexpr (Cfg::depth::enabled) {
-            const int32_t il = span_depth_part(l.z());
-            const int32_t ir = span_depth_part(r.z());
+            // The stored depths of the edges: once a face depth offset takes
+            // a vertex below 0 (or above 65535) the span interpolates from
+            // the wrapped value (0xFFFF for -1), in every buffer and every
+            // drawer alike.
+            const int32_t il = stored_depth(l.z());
+            const int32_t ir = stored_depth(r.z());
             s.z = fixed_17_15_start(il);
             if (Cfg::edge_short_forms && width == 2) {
-                const uint32_t mean = (((uint32_t(l.z()) >> 1) + (uint32_t(r.z()) >> 1)) >> 15) & 0xFFFFu;
-                s.z_step = wrap_sub(fixed_17_15_start(int32_t(mean)), s.z);
+                const int32_t mean = stored_depth_mean(l.z(), r.z());
+                s.z_step = wrap_sub(fixed_17_15_start(mean), s.z);
             } else {
                 s.z_step = count.of(wrap_sub(ir, il), 15);
             }
@@ -392,7 +352,7 @@ QDV_WALK_INLINE void draw_span(const Frame& f, const typename Cfg::target::Row& 
                 if constexpr (Target::masked) skip = skip || at.is_masked();
                 uint16_t depth = 0;
                 if constexpr (Depth::enabled) {
-                    depth = uint16_t(uint32_t(v.z) >> 15);
+                    depth = stored_depth(v.z);
                     skip = skip || !Depth::passes(depth, *at.depth());
                 }
                 if (!skip) {

@@ -9,7 +9,7 @@
 // texel addressing of the textured strips (triangles/textured_walk.h). What differs between the buffers is the
 // Format (the pixel type and the buffers a call needs) and the kind object,
 // which carries the cube of the 8-bit buffer and fixes the dither row of
-// each scanline (kind_for_row). Crossing triangles are always drawn solid.
+// each scanline (rule_for_row). Crossing triangles are always drawn solid.
 #pragma once
 
 #include <algorithm>
@@ -18,10 +18,12 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/fixed_point.h"
+#include "raster/guard_band.h"
 #include "raster/texture.h"
 #include "raster/triangle_clip.h"
 #include "triangles/front_common.h"
 #include "triangles/drawer_record.h"
+#include "triangles/drawer_rows.h"
 #include "triangles/drawer_scan.h"
 #include "triangles/textured_walk.h"
 
@@ -69,7 +71,7 @@ inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t lef
     const uint32_t lead = uint32_t(start - left_x);
     auto ahead = [lead](int32_t value, int32_t step) { return wrap_add(value, int32_t(lead * uint32_t(step))); };
 
-    const int32_t zl = int32_t((uint32_t(l.z.value) >> 15) & 0xFFFFu), zr = int32_t((uint32_t(r.z.value) >> 15) & 0xFFFFu);
+    const int32_t zl = stored_depth(l.z.value), zr = stored_depth(r.z.value);
     const int32_t z_step = dda_step_for(zr - zl, full_width, 15);
     int32_t z = ahead(fixed_17_15_start(zl), z_step);
     const int32_t ul = texel_part(l.u.value), ur = texel_part(r.u.value);
@@ -86,11 +88,12 @@ inline void textured_span(Textured_Drawer_Record<Format, Kind>& rec, int32_t lef
         c[i] = ahead(st.start, st.step);
     }
 
-    const auto& kind = kind_for_row(rec.kind, rec.row);
-    Pixel* pixel = reinterpret_cast<Pixel*>(*rec.color_row) + start;
-    uint16_t* depth = reinterpret_cast<uint16_t*>(*rec.depth_row) + start;
+    const auto& kind = rule_for_row(rec.kind, rec.row);
+    const auto at = front::Row_Tables<Pixel, true>::at(rec, start);
+    Pixel* pixel = at.pixel();
+    uint16_t* depth = at.depth();
     for (int32_t i = 0; i < count; ++i) {
-        textured_pixel(kind, s, pixel + i, depth + i, depth_part(z),
+        textured_pixel(kind, s, pixel + i, depth + i, stored_depth(z),
                                        texel_part(u), texel_part(v), c, 16);
         z = wrap_add(z, z_step);
         u = wrap_add(u, u_step);
@@ -124,15 +127,14 @@ struct Textured_Scan {
         ahead(e.v);
         for (int i = 0; i < Kind::channels; ++i) ahead(e.channel[i]);
     }
+    using Rows = front::Row_Tables<typename Record::Pixel, true>;
     static void start(Record& rec, int32_t buffer_row) {
         rec.row = buffer_row;
-        rec.color_row = rec.renderer->Color_Buffer->rows_by_buffer_row + buffer_row;
-        rec.depth_row = rec.renderer->Depth_Buffer->rows_by_buffer_row + buffer_row;
+        Rows::start(rec, buffer_row);
     }
     static void next_row(Record& rec) {
         ++rec.row;
-        ++rec.color_row;
-        ++rec.depth_row;
+        Rows::next_row(rec);
     }
 };
 
@@ -151,7 +153,7 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
     const QK_RGB32* c = rec->colors;
     const std::size_t width = std::size_t(rec->parameter_width);
     int16_t codes[3];
-    QN_Clip(front::kGuardBand, 3, p, codes);
+    QN_Clip(Guard_Band::rectangle, 3, p, codes);
 
     QK_DCI_Point clipped[8];
     QK_RGB32 clipped_colors[8];
@@ -166,7 +168,7 @@ inline void draw_clipped_textured_triangle(QK_Owner owner, QK_Rendition_Arg rend
         clip_triangle_to_rectangle(owner, rendition, p, colored ? c : nullptr, colored ? c + 1 : nullptr,
                                    colored ? c + 2 : nullptr, rec->parameters, rec->parameters + width,
                                    rec->parameters + 2 * width, 0.0f, 0.0f, 0.0f, nullptr, nullptr, nullptr,
-                                   front::kGuardBand, &n, clipped, colored ? clipped_colors : nullptr, clipped_parameters,
+                                   Guard_Band::rectangle, &n, clipped, colored ? clipped_colors : nullptr, clipped_parameters,
                                    nullptr, clipped_floats);
         if (n < 3 || n > 8) return;
         polygon = clipped;

@@ -154,15 +154,9 @@ inline Edge<Kind> edge(const Kind& kind, int32_t origin_x, const Textured_Vertex
 
 // The integer part of a 16.16 texel coordinate, as an unsigned 16-bit value.
 inline int32_t texel_part(int32_t value) { return int32_t(uint32_t(value) >> 16); }
-inline uint16_t depth_part(int32_t value) { return uint16_t(uint32_t(value) >> 15); }
 
-// A kind whose pixels depend on the buffer row fixes that row once per span;
-// the others draw alike on every row.
-template <class Kind>
-inline decltype(auto) kind_for_row(const Kind& kind, int32_t buffer_row) {
-    if constexpr (requires { kind.for_row(buffer_row); }) return kind.for_row(buffer_row);
-    else return (kind);
-}
+// A kind whose pixels depend on the buffer row fixes that row once per span
+// (rule_for_row, raster/pixel_rules.h); the others draw alike on every row.
 
 // Textured strips ignore the renderer's depth options: less-or-equal, and a
 // drawn texel (or pattern background) always stores its depth; the kinds'
@@ -186,7 +180,7 @@ inline void general_span(const typename Format::Frame& f, const Kind& kind, cons
                          const Edge<Kind>& r) {
     using Target = typename Format::Target;
     constexpr int slots = Edge<Kind>::slots;
-    const int32_t zl = strip_walk::span_depth_part(l.z.value), zr = strip_walk::span_depth_part(r.z.value);
+    const int32_t zl = stored_depth(l.z.value), zr = stored_depth(r.z.value);
     int32_t z = fixed_17_15_start(zl);
     const int32_t z_step = dda_step_for(wrap_sub(zr, zl), width, 15);
     const int32_t ul = texel_part(l.u.value), ur = texel_part(r.u.value);
@@ -204,11 +198,11 @@ inline void general_span(const typename Format::Frame& f, const Kind& kind, cons
         c_step[i] = st.step;
     }
 
-    const auto& k = kind_for_row(kind, row.index);
+    const auto& k = rule_for_row(kind, row.index);
     typename Target::Cursor at = Target::span_at(row, xl);
     typename Pattern::Walk bits = Pattern::start(f.pattern, xl, row.index);
     for (int32_t i = 0; i < width; ++i) {
-        const uint16_t depth = depth_part(z);
+        const uint16_t depth = stored_depth(z);
         if constexpr (Pattern::patterned) {
             if (bits.background()) {
                 if constexpr (Pattern::fill) {
@@ -242,17 +236,16 @@ inline void span(const typename Format::Frame& f, const Kind& kind, const Textur
     if constexpr (!Pattern::patterned && Format::narrow_solid_spans) {
         // Solid spans of one or two pixels take their values from the edges.
         if (width <= 2) {
-            const auto& k = kind_for_row(kind, row.index);
+            const auto& k = rule_for_row(kind, row.index);
             constexpr int slots = Edge<Kind>::slots;
             int32_t c[slots] = {};
             for (int i = 0; i < Kind::channels; ++i) c[i] = l.channel[i].value;
             typename Target::Cursor at = Target::span_at(row, xl);
-            textured_pixel(k, s, at.pixel(), at.depth(), depth_part(l.z.value), texel_part(l.u.value),
+            textured_pixel(k, s, at.pixel(), at.depth(), stored_depth(l.z.value), texel_part(l.u.value),
                            texel_part(l.v.value), c, 16);
             if (width == 2) {
                 at.next();
-                const uint16_t depth =
-                    uint16_t(((uint32_t(l.z.value) >> 1) + (uint32_t(r.z.value) >> 1)) >> 15);
+                const uint16_t depth = stored_depth_mean(l.z.value, r.z.value);
                 const int32_t u = int32_t((uint32_t(l.u.value) + uint32_t(r.u.value)) >> 17);
                 const int32_t v = int32_t((uint32_t(l.v.value) + uint32_t(r.v.value)) >> 17);
                 for (int i = 0; i < Kind::channels; ++i) c[i] = wrap_add(l.channel[i].value, r.channel[i].value);

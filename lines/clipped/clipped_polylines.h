@@ -1,5 +1,7 @@
-// 2DI polylines (records 27, 32 and 37) of both color buffers, their masked
-// clip drivers, and the double-precision polylines (records 29, 34 and 39).
+// 2DI polylines (A_2DI_POLYLINE, A_2DI_COLORIZED_POLYLINE,
+// A_2DI_GOURAUD_POLYLINE) of both color buffers, their masked clip drivers,
+// and the double-precision polylines (A_3D_POLYLINE,
+// A_3D_COLORIZED_POLYLINE, A_3D_GOURAUD_POLYLINE).
 //
 // The 2DI points may lie anywhere: each entry clips against the rendition's
 // clip rectangle and lights, inside it, the pixels of the unclipped line.
@@ -10,13 +12,13 @@
 
 #include "quarrowkit.h"
 
-// --- record 27: one color ------------------------------------------------------------------------
+// --- A_2DI_POLYLINE: one color -------------------------------------------------------------------
 void draw_2di_polyline_rgb32(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points);
 void draw_2di_polyline_mapped8(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points);
 void draw_2di_polyline_rgb32_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points);
 void draw_2di_polyline_mapped8_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points);
 
-// --- record 32: one color per segment --------------------------------------------------------------
+// --- A_2DI_COLORIZED_POLYLINE: one color per segment ---------------------------------------------
 void draw_2di_colorized_polyline_rgb32(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
                                        const QK_RGB32* colors, bool single);
 void draw_2di_colorized_polyline_mapped8(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
@@ -26,7 +28,7 @@ void draw_2di_colorized_polyline_rgb32_z(QK_Owner, QK_Rendition_Arg, int count, 
 void draw_2di_colorized_polyline_mapped8_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
                                            const QK_RGB32* colors, bool single);
 
-// --- record 37: one color per point ----------------------------------------------------------------
+// --- A_2DI_GOURAUD_POLYLINE: one color per point -------------------------------------------------
 void draw_2di_gouraud_polyline_rgb32(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
                                      const QK_RGB32* colors);
 void draw_2di_gouraud_polyline_mapped8(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
@@ -50,9 +52,9 @@ void draw_2di_gouraud_polyline_masked_rgb32(QK_Owner, QK_Rendition_Arg, int coun
 void draw_2di_gouraud_polyline_masked_rgb32_z(QK_Owner, QK_Rendition_Arg, int count, const QK_DCI_Point* points,
                                               const QK_RGB32* colors);
 
-// --- records 29, 34 and 39: double precision ------------------------------------------------------
+// --- A_3D_POLYLINE, A_3D_COLORIZED_POLYLINE, A_3D_GOURAUD_POLYLINE: double precision -------------
 // Pre-clipped to a box of 2^30 around the window origin, rounded and handed
-// to records 27, 32 and 37 with the window origin zero for the call.
+// to the 2DI records with the window origin zero for the call.
 void draw_3d_polyline(QK_Owner, QK_Rendition_Arg, int count, const QK_Point_D* points);
 void draw_3d_colorized_polyline(QK_Owner, QK_Rendition_Arg, int count, const QK_Point_D* points,
                                 const QK_RGB32* colors, bool single);

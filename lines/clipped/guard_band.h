@@ -1,20 +1,17 @@
 // The clip of a crossing polyline segment to the guard band, in double
 // precision, and the codes of the clipped ends against the clip rectangle.
 //
-// Every coordinate the clipped-segment walker sees lies in the guard band,
-// so its 16.16 accumulators and intercept arithmetic never overflow.
+// Every coordinate the clipped-segment walker sees lies in the guard band
+// (raster/guard_band.h), so its 16.16 accumulators and intercept arithmetic
+// never overflow.
 #pragma once
 
 #include <cstdint>
 
 #include "quarrowkit.h"
+#include "raster/guard_band.h"
 
 namespace clipped_lines {
-
-struct Guard_Band {
-    static constexpr int32_t low = -4000;
-    static constexpr int32_t high = 28760;
-};
 
 // A crossing segment after the guard-band clip: its two ends and, for the
 // gouraud polylines, their colors.

@@ -23,7 +23,7 @@ using Cursors = Masked_Target<uint8_t, false>;
 
 }  // namespace
 
-// --- record 27 -------------------------------------------------------------------------------------
+// --- A_2DI_POLYLINE ------------------------------------------------------------------------------
 
 void draw_2di_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points) {
     const Raster_Renderer* r = renderer_of(owner);
@@ -88,7 +88,7 @@ void draw_2di_polyline_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition
     });
 }
 
-// --- record 32 -------------------------------------------------------------------------------------
+// --- A_2DI_COLORIZED_POLYLINE --------------------------------------------------------------------
 
 void draw_2di_colorized_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                          const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
@@ -130,7 +130,7 @@ void draw_2di_colorized_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rend
                                                     Store_Pixel{}, whole, run, dot);
 }
 
-// --- record 37 -------------------------------------------------------------------------------------
+// --- A_2DI_GOURAUD_POLYLINE ----------------------------------------------------------------------
 
 void draw_2di_gouraud_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                        const QK_DCI_Point* points, const QK_RGB32* colors) {

@@ -26,7 +26,7 @@ Flat_Word flat_word(QK_RGB32 c) {
 
 }  // namespace
 
-// --- record 27 -------------------------------------------------------------------------------------
+// --- A_2DI_POLYLINE ------------------------------------------------------------------------------
 
 void draw_2di_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points) {
     const Raster_Renderer* r = renderer_of(owner);
@@ -67,7 +67,7 @@ void draw_2di_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int c
     });
 }
 
-// --- record 32 -------------------------------------------------------------------------------------
+// --- A_2DI_COLORIZED_POLYLINE --------------------------------------------------------------------
 
 void draw_2di_colorized_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                        const QK_DCI_Point* points, const QK_RGB32* colors, bool single) {
@@ -113,7 +113,7 @@ void draw_2di_colorized_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendit
     });
 }
 
-// --- record 37 -------------------------------------------------------------------------------------
+// --- A_2DI_GOURAUD_POLYLINE ----------------------------------------------------------------------
 
 void draw_2di_gouraud_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int count,
                                      const QK_DCI_Point* points, const QK_RGB32* colors) {

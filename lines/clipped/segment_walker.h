@@ -15,13 +15,15 @@
 #include <cstdint>
 
 #include "lines/clipped/guard_band.h"
-#include "lines/dci/line_walk.h"
+#include "lines/dci/line_rule.h"
 #include "quarrowkit.h"
 #include "raster/fixed_point.h"
 
 namespace clipped_lines {
 
-// dx = x1 - x0, dy = y1 - y0; dy < 0 runs down the picture.
+// dx = x1 - x0, dy = y1 - y0; dy < 0 runs down the picture. The numbers are
+// the walker's kind field. The sloped kinds come in four directions of three
+// slopes each, the slope counting fastest.
 enum class Line_Kind : int32_t {
     Point = 0,
     Left = 1,
@@ -42,23 +44,52 @@ enum class Line_Kind : int32_t {
     Up_Right_Y_Major = 16,
 };
 
+// |dx| > |dy|, |dx| = |dy| or |dx| < |dy|.
+enum class Line_Slope : int32_t { X_Major = 0, Diagonal = 1, Y_Major = 2 };
+
+// The kind's number in the walker's field. The predicates below compare
+// numbers through it rather than enumerators: GCC then merges their range
+// tests later, which keeps the walker's setups a few instructions shorter.
+constexpr int32_t kind_number(Line_Kind k) { return int32_t(k); }
+
+// The kind of a direction's x-major kind with the given slope.
+constexpr Line_Kind with_slope(Line_Kind x_major, Line_Slope s) { return Line_Kind(kind_number(x_major) + int32_t(s)); }
+static_assert(with_slope(Line_Kind::Down_Right_X_Major, Line_Slope::Diagonal) == Line_Kind::Down_Right_Diagonal);
+static_assert(with_slope(Line_Kind::Up_Right_X_Major, Line_Slope::Y_Major) == Line_Kind::Up_Right_Y_Major);
+
+// A point or a horizontal line.
+inline bool is_flat(Line_Kind k) { return kind_number(k) < kind_number(Line_Kind::Down); }
+
+// Of a sloped kind only (neither flat nor vertical):
+inline Line_Slope slope_of(Line_Kind k) {
+    return Line_Slope((kind_number(k) - kind_number(Line_Kind::Down_Left_X_Major)) % 3);
+}
+inline bool is_x_major(Line_Kind k) { return slope_of(k) == Line_Slope::X_Major; }
+inline bool is_y_major(Line_Kind k) { return slope_of(k) == Line_Slope::Y_Major; }
+inline bool is_downward(Line_Kind k) {
+    return kind_number(k) >= kind_number(Line_Kind::Down_Left_X_Major) &&
+           kind_number(k) <= kind_number(Line_Kind::Down_Right_Y_Major);
+}
+inline bool is_leftward(Line_Kind k) {
+    const int32_t n = kind_number(k);
+    return (n >= kind_number(Line_Kind::Down_Left_X_Major) && n <= kind_number(Line_Kind::Down_Left_Y_Major)) ||
+           (n >= kind_number(Line_Kind::Up_Left_X_Major) && n <= kind_number(Line_Kind::Up_Left_Y_Major));
+}
+// Down and left, or up and right: the line meets the right edge of the clip
+// rectangle at its larger row. False for every kind that is not sloped.
+inline bool rises_rightward(Line_Kind k) {
+    const int32_t n = kind_number(k);
+    return (n >= kind_number(Line_Kind::Down_Left_X_Major) && n <= kind_number(Line_Kind::Down_Left_Y_Major)) ||
+           n >= kind_number(Line_Kind::Up_Right_X_Major);
+}
+
 struct Line_Walker {
     int32_t x;     // 16.16
     int32_t step;  // change of x per row, (dx << 16) / |dy|
     Line_Kind kind;
     int32_t x0, y0;
-    int32_t n;  // |dy|; set for kinds 5 to 16 only
+    int32_t n;  // |dy|; set for the sloped kinds only
 };
-
-inline int32_t kind_number(Line_Kind k) { return int32_t(k); }
-inline bool is_downward(Line_Kind k) { return kind_number(k) >= 5 && kind_number(k) <= 10; }
-inline bool is_leftward(Line_Kind k) {
-    const int32_t n = kind_number(k);
-    return (n >= 5 && n <= 7) || (n >= 11 && n <= 13);
-}
-// Position of a sloped kind within its direction: 0 x-major, 1 diagonal,
-// 2 y-major.
-inline int32_t slope_class(Line_Kind k) { return (kind_number(k) - 5) % 3; }
 
 inline Line_Kind line_walker_init(Line_Walker* w, const QK_DCI_Point pair[2]) {
     w->x0 = pair[0].x;
@@ -73,9 +104,10 @@ inline Line_Kind line_walker_init(Line_Walker* w, const QK_DCI_Point pair[2]) {
         return w->kind;
     }
     const int32_t n = dci_lines::magnitude(dy), m = dci_lines::magnitude(dx);
-    const int32_t slope = m > n ? 0 : m == n ? 1 : 2;
-    const int32_t base = dy < 0 ? (dx < 0 ? 5 : 8) : (dx < 0 ? 11 : 14);
-    w->kind = Line_Kind(base + slope);
+    const Line_Slope slope = m > n ? Line_Slope::X_Major : m == n ? Line_Slope::Diagonal : Line_Slope::Y_Major;
+    const Line_Kind x_major = dy < 0 ? (dx < 0 ? Line_Kind::Down_Left_X_Major : Line_Kind::Down_Right_X_Major)
+                                     : (dx < 0 ? Line_Kind::Up_Left_X_Major : Line_Kind::Up_Right_X_Major);
+    w->kind = with_slope(x_major, slope);
     w->n = n;
     w->x = wrap_shl(w->x0, 16);
     const int32_t shifted = wrap_shl(dx, 16);
@@ -133,18 +165,18 @@ inline int32_t intercept_row(const Line_Walker& w, int32_t c, bool right_edge) {
 
 // Where the line enters at an edge the row may lie beyond the clip's y
 // range (the start is beyond a corner); it is held to the side the line
-// comes from.
+// comes from. A flat line has no row there; the vertical kinds never ask.
 inline int32_t clamp_right_row(const Line_Walker& w, int32_t row, const QK_Int_Rectangle& clip) {
-    const int32_t k = kind_number(w.kind);
-    if (k < 3) return row;
-    const bool at_most_top = k == 4 || (k >= 5 && k <= 7) || k >= 14;
+    const Line_Kind k = w.kind;
+    if (is_flat(k)) return row;
+    const bool at_most_top = k == Line_Kind::Up || rises_rightward(k);
     return at_most_top ? std::min(row, clip.ymax) : std::max(row, clip.ymin);
 }
 
 inline int32_t clamp_left_row(const Line_Walker& w, int32_t row, const QK_Int_Rectangle& clip) {
-    const int32_t k = kind_number(w.kind);
-    if (k < 3) return row;
-    const bool at_least_bottom = (k >= 5 && k <= 7) || k >= 14;
+    const Line_Kind k = w.kind;
+    if (is_flat(k)) return row;
+    const bool at_least_bottom = rises_rightward(k);
     return at_least_bottom ? std::max(row, clip.ymin) : std::min(row, clip.ymax);
 }
 
@@ -228,7 +260,7 @@ void one_pixel_rows(Plotter& p, const Line_Walker& w, int32_t first, int32_t las
     const int32_t skipped_rows = dci_lines::magnitude(first - w.y0);
     p.skip(skipped_rows);
     int32_t y = first;
-    if (slope_class(w.kind) == 2) {
+    if (is_y_major(w.kind)) {
         // Unlike the DCI rule, a downward-left line starts from the pixel
         // centre too, without taking off what the truncated slope dropped.
         int32_t acc =
@@ -320,7 +352,7 @@ void draw_clipped_segment(Plotter& p, Line_Walker& w, const QK_DCI_Point pair[2]
     } else {
         if (first > clip.ymax || last < clip.ymin) return;
     }
-    if (slope_class(kind) == 0) return detail::x_major_rows(p, w, pair, c0, c1, first, last, clip, o);
+    if (is_x_major(kind)) return detail::x_major_rows(p, w, pair, c0, c1, first, last, clip, o);
     detail::one_pixel_rows(p, w, first, last, include_last, o);
 }
 

@@ -2,7 +2,8 @@
 // configuration. They draw nothing themselves: the points are classified
 // against a box of 2^30 around the window origin, segments that cross the
 // box are cut by the host's pre-clip, and the pieces go, as integer points
-// relative to the origin, to whatever records 27, 32 and 37 hold. For the
+// relative to the origin, to whatever A_2DI_POLYLINE,
+// A_2DI_COLORIZED_POLYLINE and A_2DI_GOURAUD_POLYLINE hold. For the
 // call the renderer's window origin is zero and the pieces carry a
 // rendition copy whose clip rectangle is the caller's moved by the origin
 // and held to the buffer, so the 2DI actions clip and draw in buffer
@@ -15,38 +16,11 @@
 #include "lines/clipped/clip_driver.h"
 #include "lines/clipped/clipped_polylines.h"
 #include "raster/rounding.h"
+#include "raster/tiling_box.h"
 
 using namespace clipped_lines;
 
 namespace {
-
-constexpr int64_t kBoxReach = int64_t(1) << 30;
-
-int32_t clamp_to_int32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-int32_t clamp_to_window(int64_t v, int32_t size) {
-    return int32_t(std::min<int64_t>(std::max<int64_t>(v, 0), int64_t(size) - 1));
-}
-
-// The window origin is zero while the 2DI records draw, and comes back on
-// every way out of the call.
-class Zeroed_Origin {
-public:
-    explicit Zeroed_Origin(Raster_Renderer* renderer)
-        : renderer_(renderer), x_(renderer->window_origin_x), y_(renderer->window_origin_y) {
-        renderer_->window_origin_x = 0;
-        renderer_->window_origin_y = 0;
-    }
-    ~Zeroed_Origin() {
-        renderer_->window_origin_x = x_;
-        renderer_->window_origin_y = y_;
-    }
-    Zeroed_Origin(const Zeroed_Origin&) = delete;
-    Zeroed_Origin& operator=(const Zeroed_Origin&) = delete;
-
-private:
-    Raster_Renderer* renderer_;
-    int32_t x_, y_;
-};
 
 // The colors of a gouraud piece: its cut ends' and its inside points', from
 // the host's allocator beyond the inline ones.
@@ -80,8 +54,7 @@ void draw_3d(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Poi
     constexpr bool gouraud = K == Carried::Point_Colors;
 
     const int32_t ox = r->window_origin_x, oy = r->window_origin_y;
-    const QK_Int_Rectangle box = {clamp_to_int32(ox - kBoxReach), clamp_to_int32(ox + kBoxReach),
-                                  clamp_to_int32(oy - kBoxReach), clamp_to_int32(oy + kBoxReach)};
+    const QK_Int_Rectangle box = tiling_box::box_around(ox, oy);
     // Released last; the host's copy-on-write keeps the caller's rendition
     // as it was.
     QK_Rendition copy(*rendition);
@@ -89,14 +62,10 @@ void draw_3d(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Poi
     Scratch<int16_t, 65> code_buffer(std::size_t(count) + 1);
     QK_DCI_Point* out = converted.data();
     int16_t* codes = code_buffer.data();
-    const Zeroed_Origin zeroed(r);
+    const tiling_box::Zeroed_Origin zeroed(r);
 
-    const QK_Int_Rectangle& clip = (*rendition)->clip->clip_rectangle;
     copy.set_hard_clip_unrestricted(
-        QK_Int_Rectangle{clamp_to_window(int64_t(clip.xmin) - ox, r->window_width),
-                         clamp_to_window(int64_t(clip.xmax) - ox, r->window_width),
-                         clamp_to_window(int64_t(clip.ymin) - oy, r->window_height),
-                         clamp_to_window(int64_t(clip.ymax) - oy, r->window_height)},
+        tiling_box::clip_in_window((*rendition)->clip->clip_rectangle, ox, oy, r->window_width, r->window_height),
         false);
     const Forward<K> forward{owner, &copy, single};
 

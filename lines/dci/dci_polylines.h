@@ -1,11 +1,11 @@
-// DCI polylines (records 28, 33 and 38) of both color buffers: flat,
-// colorized and gouraud; with and without depth; through the complex-clip
-// mask.
+// DCI polylines (A_DCI_POLYLINE, A_DCI_COLORIZED_POLYLINE,
+// A_DCI_GOURAUD_POLYLINE) of both color buffers: flat, colorized and
+// gouraud; with and without depth; through the complex-clip mask.
 //
 // The draw_ functions with a rendition argument have the exact signature of
 // their action record and are installed by establish; the others are the
 // inner walks that the entries (and the clipped polylines) hand whole calls
-// to. Every one of them lights the pixels of one line rule (line_walk.h).
+// to. Every one of them lights the pixels of one line rule (line_rule.h).
 #pragma once
 
 #include <cstdint>

@@ -590,9 +590,6 @@ TEST(SceneReplayer, StripsAndPolylinesOfOneOrTwoPointsDrawWhatTheirRecordsSay) {
                 const scene::Rgba_Image image = r.replayer.displayed_image();
                 ASSERT_EQ(image.width, 12);
                 const bool edges = config.edges && strip && count == 2;
-                // The DC wrappers of the opaque and blended strips pass two points on only
-                // once the strip entries do; until then they draw nothing, never more.
-                const bool dc_untextured = std::string(a.name).rfind("dc-", 0) == 0 && a.shape != scene::Shape::Textured;
                 bool segment_drawn = true, other_drawn = false;
                 for (int y = 0; y < image.height; ++y)
                     for (int x = 0; x < image.width; ++x) {
@@ -604,7 +601,7 @@ TEST(SceneReplayer, StripsAndPolylinesOfOneOrTwoPointsDrawWhatTheirRecordsSay) {
                         if (on_segment && !edges && (p[0] | p[1] | p[2])) other_drawn = true;
                     }
                 EXPECT_FALSE(other_drawn);
-                if (edges && !dc_untextured) {
+                if (edges) {
                     EXPECT_TRUE(segment_drawn);
                 }
             }

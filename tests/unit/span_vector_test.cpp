@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "mapped8_fixture.h"
@@ -76,10 +77,14 @@ bool model_passes(int mode, uint16_t depth, uint16_t stored) {
 
 using Kernel = int32_t (*)(uint32_t*, uint16_t*, int32_t, uint32_t, span_vector::Lanes&);
 
+// The kernels' depth rule of a case's mode code (0 none).
+template <int Mode, bool Write>
+using Depth_Of = std::conditional_t<Mode == 0, No_Depth, Depth_Rule<Depth_Mode(Mode), Write>>;
+
 template <int Channels, int Mode, bool Write>
 Kernel kernel_for(Path p) {
-    if (p == Path::avx2) return &span_vector::span_avx2<Channels, Mode, Write>;
-    return &span_vector::span_sse2<Channels, Mode, Write>;
+    if (p == Path::avx2) return &span_vector::span_avx2<Channels, Depth_Of<Mode, Write>>;
+    return &span_vector::span_sse2<Channels, Depth_Of<Mode, Write>>;
 }
 
 struct Kernel_Case {
@@ -245,10 +250,10 @@ struct Dither_Case {
 
 TEST(SpanVector, DitheredSpansMatchTheWalkAtEveryByteAddress) {
     const Dither_Case kinds[] = {
-        {0, 0, false, &span_vector::dither_span_sse2<0, 0, false>},
-        {8, 2, true, &span_vector::dither_span_sse2<8, 2, true>},
-        {8, 1, false, &span_vector::dither_span_sse2<8, 1, false>},
-        {0, 5, true, &span_vector::dither_span_sse2<0, 5, true>},
+        {0, 0, false, &span_vector::dither_span_sse2<0, Depth_Of<0, false>>},
+        {8, 2, true, &span_vector::dither_span_sse2<8, Depth_Of<2, true>>},
+        {8, 1, false, &span_vector::dither_span_sse2<8, Depth_Of<1, false>>},
+        {0, 5, true, &span_vector::dither_span_sse2<0, Depth_Of<5, true>>},
     };
     std::mt19937 random(8);
     uint16_t row[8];

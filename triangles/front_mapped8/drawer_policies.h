@@ -1,100 +1,18 @@
-// The 8-bit policies of the one single-triangle walker (drawer_walk.h): row
-// addressing of the byte buffer, straight or through the mask, and what a
-// drawn pixel becomes (a dithered or a fixed palette index, stored or
-// merged).
+// The 8-bit policies of the one single-triangle walker (drawer_walk.h): what
+// a drawn pixel becomes (a dithered or a fixed palette index, stored or
+// merged). The rows of the byte buffer are triangles/drawer_rows.h.
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 
 #include "core/merge.h"
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
-#include "raster/cursors.h"
-#include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
+#include "triangles/drawer_rows.h"
 #include "triangles/front_mapped8/triangle_drawers.h"
 
 namespace front::mapped8 {
-
-// --- row addressing --------------------------------------------------------------------
-
-// Straight from the images' row tables; the next device row up is the next
-// entry of each table.
-template <bool Depth>
-struct Row_Tables_Mapped8 {
-    static constexpr bool masked = false;
-
-    struct Cursor {
-        uint8_t* color;
-        uint16_t* depth_value;
-        static constexpr bool masked() { return false; }
-        uint8_t* pixel() const { return color; }
-        uint16_t* depth() const { return depth_value; }
-        void next() {
-            ++color;
-            if constexpr (Depth) ++depth_value;
-        }
-    };
-
-    template <class Rec>
-    static void start(Rec& rec, int32_t row) {
-        rec.color_row = rec.renderer->Color_Buffer->rows_by_buffer_row + row;
-        if constexpr (Depth) rec.depth_row = rec.renderer->Depth_Buffer->rows_by_buffer_row + row;
-    }
-    template <class Rec>
-    static void next_row(Rec& rec) {
-        ++rec.color_row;
-        if constexpr (Depth) ++rec.depth_row;
-    }
-    template <class Rec>
-    static Cursor at(const Rec& rec, int32_t column) {
-        Cursor c{*rec.color_row + column, nullptr};
-        if constexpr (Depth) c.depth_value = reinterpret_cast<uint16_t*>(*rec.depth_row) + column;
-        return c;
-    }
-};
-
-// Through the complex-clip mask: a row cursor at column 0 of the first drawn
-// row, moved one buffer row on by taking the row step away; each span takes
-// its pixels as offsets from it.
-template <bool Depth>
-struct Mask_Cursors_Mapped8 {
-    static constexpr bool masked = true;
-
-    struct Cursor {
-        std::conditional_t<Depth, Masked_Depth_Cursor, Masked_Pixel_Cursor> at;
-        bool masked() const { return mask_cursor_is_set(at.mask); }
-        uint8_t* pixel() const { return at.pixel; }
-        uint16_t* depth() const {
-            if constexpr (Depth) return at.depth;
-            else return nullptr;
-        }
-        void next() {
-            if constexpr (Depth) masked_depth_cursor_advance_mapped8(at, 1);
-            else masked_pixel_cursor_advance_mapped8(at, 1);
-        }
-    };
-
-    template <class Rec>
-    static void start(Rec& rec, int32_t row) {
-        if constexpr (Depth) masked_depth_cursor_at_mapped8(rec.renderer, &rec.depth_cursor, nullptr, row, 0, nullptr);
-        else masked_pixel_cursor_at_mapped8(rec.renderer, &rec.pixel_cursor, row, 0);
-        rec.row_step = row_step_of(rec.renderer, 1);
-    }
-    template <class Rec>
-    static void next_row(Rec& rec) {
-        if constexpr (Depth) masked_depth_cursor_prev_row_mapped8(rec.depth_cursor, rec.row_step);
-        else masked_pixel_cursor_prev_row_mapped8(rec.pixel_cursor, rec.row_step);
-    }
-    template <class Rec>
-    static Cursor at(const Rec& rec, int32_t column) {
-        Cursor c;
-        if constexpr (Depth) masked_depth_cursor_offset_mapped8(rec.depth_cursor, &c.at, column);
-        else masked_pixel_cursor_offset_mapped8(rec.pixel_cursor, &c.at, column);
-        return c;
-    }
-};
 
 // --- pixel rules ---------------------------------------------------------------------------
 // write_accumulators(pixel, channels) draws the primitive; write_background

@@ -32,10 +32,10 @@ void with_merge_control(QK_Owner owner, QK_Rendition_Arg rendition, Run&& run) {
     else run.template operator()<Rule>();
 }
 
-using Plain = Row_Tables_Mapped8<false>;
-using Plain_Z = Row_Tables_Mapped8<true>;
-using Masked = Mask_Cursors_Mapped8<false>;
-using Masked_Z = Mask_Cursors_Mapped8<true>;
+using Plain = Row_Tables<false>;
+using Plain_Z = Row_Tables<true>;
+using Masked = Mask_Cursors<false>;
+using Masked_Z = Mask_Cursors<true>;
 
 }  // namespace
 

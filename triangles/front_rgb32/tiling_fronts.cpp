@@ -16,41 +16,13 @@
 
 #include "core/raster_renderer.h"
 #include "raster/rounding.h"
+#include "raster/tiling_box.h"
 #include "triangles/front_rgb32/strip_split.h"
 
 using namespace front;
 using namespace front::rgb32;
 
 namespace {
-
-constexpr int64_t kBoxReach = int64_t(1) << 30;
-
-inline int32_t clamp_to_int32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-inline int32_t clamp_to_window(int64_t v, int32_t size) {
-    return int32_t(std::min<int64_t>(std::max<int64_t>(v, 0), int64_t(size) - 1));
-}
-
-// The renderer's window origin is zero while the 2DI records draw the
-// converted points, and comes back on every way out of the call.
-class Zeroed_Origin {
-public:
-    explicit Zeroed_Origin(Raster_Renderer* renderer)
-        : renderer_(renderer), x_(renderer->window_origin_x), y_(renderer->window_origin_y) {
-        renderer_->window_origin_x = 0;
-        renderer_->window_origin_y = 0;
-    }
-    ~Zeroed_Origin() {
-        renderer_->window_origin_x = x_;
-        renderer_->window_origin_y = y_;
-    }
-    Zeroed_Origin(const Zeroed_Origin&) = delete;
-    Zeroed_Origin& operator=(const Zeroed_Origin&) = delete;
-
-private:
-    Raster_Renderer* renderer_;
-    int32_t x_, y_;
-};
 
 // The walk of every double-precision action. forward(copy, first point,
 // points, converted points) draws a run (or the whole strip); piece(copy,
@@ -68,22 +40,17 @@ void draw_3d_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const 
     if (!has_color_buffer(renderer) || too_few_for_strip(count)) return;
 
     const int32_t ox = renderer->window_origin_x, oy = renderer->window_origin_y;
-    const QK_Int_Rectangle origin_box = {clamp_to_int32(ox - kBoxReach), clamp_to_int32(ox + kBoxReach),
-                                         clamp_to_int32(oy - kBoxReach), clamp_to_int32(oy + kBoxReach)};
+    const QK_Int_Rectangle origin_box = tiling_box::box_around(ox, oy);
     // Released last: the host's copy-on-write keeps the caller's rendition
     // as it was.
     QK_Rendition copy(*rendition);
-    const Zeroed_Origin zeroed(renderer);
+    const tiling_box::Zeroed_Origin zeroed(renderer);
     Point_Buffer converted(count);
     Outcode_Buffer codes(count + 1);
 
-    const QK_Int_Rectangle& clip = (*rendition)->clip->clip_rectangle;
-    copy.set_hard_clip_unrestricted(
-        QK_Int_Rectangle{clamp_to_window(int64_t(clip.xmin) - ox, renderer->window_width),
-                         clamp_to_window(int64_t(clip.xmax) - ox, renderer->window_width),
-                         clamp_to_window(int64_t(clip.ymin) - oy, renderer->window_height),
-                         clamp_to_window(int64_t(clip.ymax) - oy, renderer->window_height)},
-        false);
+    copy.set_hard_clip_unrestricted(tiling_box::clip_in_window((*rendition)->clip->clip_rectangle, ox, oy,
+                                                               renderer->window_width, renderer->window_height),
+                                    false);
 
     const int result = QN_Clip(origin_box, count, points, codes.data());
     if (result == count) {
@@ -108,8 +75,8 @@ void draw_3d_strip(QK_Owner owner, QK_Rendition_Arg rendition, int count, const 
         });
 }
 
-// The pre-clip box: 2^30 around the zeroed origin.
-constexpr QK_Int_Rectangle kPreclipBox = {-(1 << 30), 1 << 30, -(1 << 30), 1 << 30};
+// The pre-clip box: the box around the zeroed origin.
+constexpr QK_Int_Rectangle kPreclipBox = tiling_box::box_around(0, 0);
 
 }  // namespace
 

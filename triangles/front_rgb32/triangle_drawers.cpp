@@ -16,49 +16,49 @@ namespace {
 
 constexpr auto span_colorized_solid_rgb32 = fill_span<X_Edge>;
 template <class Pattern>
-constexpr auto span_colorized_pattern_rgb32 = span<No_Depth, Pattern, Row_Tables<false>, Store_Word, X_Edge>;
+constexpr auto span_colorized_pattern_rgb32 = span<No_Depth, Pattern, Row_Tables<false>, Store_Color, X_Edge>;
 constexpr auto span_gouraud_solid_rgb32 =
-    span<No_Depth, Solid, Row_Tables<false>, Store_Shaded, Gouraud_Edge_RGB32>;
+    span<No_Depth, Solid, Row_Tables<false>, Store_Interpolated, Gouraud_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_rgb32 =
-    span<No_Depth, Pattern, Row_Tables<false>, Store_Shaded, Gouraud_Edge_RGB32>;
+    span<No_Depth, Pattern, Row_Tables<false>, Store_Interpolated, Gouraud_Edge_RGB32>;
 
 // --- spans: opaque, with depth -------------------------------------------------------------
 
 template <class Test>
-constexpr auto span_colorized_solid_rgb32_z = span<Test, Solid, Row_Tables<true>, Store_Word, Colorized_Z_Edge>;
+constexpr auto span_colorized_solid_rgb32_z = span<Test, Solid, Row_Tables<true>, Store_Color, Colorized_Z_Edge>;
 template <class Test, class Pattern>
-constexpr auto span_colorized_pattern_rgb32_z = span<Test, Pattern, Row_Tables<true>, Store_Word, Colorized_Z_Edge>;
+constexpr auto span_colorized_pattern_rgb32_z = span<Test, Pattern, Row_Tables<true>, Store_Color, Colorized_Z_Edge>;
 constexpr auto span_gouraud_solid_rgb32_z =
-    span<Depth_Less_Equal_Write, Solid, Row_Tables<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Solid, Row_Tables<true>, Store_Interpolated, Gouraud_Z_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_rgb32_z =
-    span<Depth_Less_Equal_Write, Pattern, Row_Tables<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Pattern, Row_Tables<true>, Store_Interpolated, Gouraud_Z_Edge_RGB32>;
 
 // --- spans: opaque, through the mask ---------------------------------------------------------
 
-constexpr auto span_colorized_solid_masked_rgb32 = span<No_Depth, Solid, Mask_Cursors<false>, Store_Word, X_Edge>;
+constexpr auto span_colorized_solid_masked_rgb32 = span<No_Depth, Solid, Mask_Cursors<false>, Store_Color, X_Edge>;
 template <class Pattern>
 constexpr auto span_colorized_pattern_masked_rgb32 =
-    span<No_Depth, Pattern, Mask_Cursors<false>, Store_Word, X_Edge>;
+    span<No_Depth, Pattern, Mask_Cursors<false>, Store_Color, X_Edge>;
 constexpr auto span_gouraud_solid_masked_rgb32 =
-    span<No_Depth, Solid, Mask_Cursors<false>, Store_Shaded, Gouraud_Edge_RGB32>;
+    span<No_Depth, Solid, Mask_Cursors<false>, Store_Interpolated, Gouraud_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_masked_rgb32 =
-    span<No_Depth, Pattern, Mask_Cursors<false>, Store_Shaded, Gouraud_Edge_RGB32>;
+    span<No_Depth, Pattern, Mask_Cursors<false>, Store_Interpolated, Gouraud_Edge_RGB32>;
 constexpr auto span_colorized_solid_masked_rgb32_z =
-    span<Depth_Less_Equal_Write, Solid, Mask_Cursors<true>, Store_Word, Colorized_Z_Edge>;
+    span<Depth_Less_Equal_Write, Solid, Mask_Cursors<true>, Store_Color, Colorized_Z_Edge>;
 template <class Pattern>
 constexpr auto span_colorized_pattern_masked_rgb32_z =
-    span<Depth_Less_Equal_Write, Pattern, Mask_Cursors<true>, Store_Word, Colorized_Z_Edge>;
+    span<Depth_Less_Equal_Write, Pattern, Mask_Cursors<true>, Store_Color, Colorized_Z_Edge>;
 constexpr auto span_gouraud_solid_masked_rgb32_z =
-    span<Depth_Less_Equal_Write, Solid, Mask_Cursors<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Solid, Mask_Cursors<true>, Store_Interpolated, Gouraud_Z_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_masked_rgb32_z =
-    span<Depth_Less_Equal_Write, Pattern, Mask_Cursors<true>, Store_Shaded, Gouraud_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Pattern, Mask_Cursors<true>, Store_Interpolated, Gouraud_Z_Edge_RGB32>;
 
 // --- spans: blended or merged, without depth ---------------------------------------------------
-// Rule is Blend_Word (Masked_Blend_Word through the mask) or Merge_Word.
+// Rule is Blend_Color (Blend_Color_Keep_Alpha through the mask) or Merge_Color.
 
 template <class Rule>
 constexpr auto span_colorized_solid_rgb32_blend = span<No_Depth, Solid, Row_Tables<false>, Rule, X_Edge>;
@@ -70,35 +70,35 @@ template <class Rule, class Pattern>
 constexpr auto span_colorized_pattern_masked_rgb32_blend =
     span<No_Depth, Pattern, Mask_Cursors<false>, Rule, X_Edge>;
 constexpr auto span_gouraud_solid_rgb32_blend =
-    span<No_Depth, Solid, Row_Tables<false>, Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
+    span<No_Depth, Solid, Row_Tables<false>, Blend_Interpolated, Gouraud_Alpha_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_rgb32_blend =
-    span<No_Depth, Pattern, Row_Tables<false>, Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
+    span<No_Depth, Pattern, Row_Tables<false>, Blend_Interpolated, Gouraud_Alpha_Edge_RGB32>;
 constexpr auto span_gouraud_solid_masked_rgb32_blend =
-    span<No_Depth, Solid, Mask_Cursors<false>, Masked_Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
+    span<No_Depth, Solid, Mask_Cursors<false>, Blend_Interpolated_Keep_Alpha_Stored_Background, Gouraud_Alpha_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_masked_rgb32_blend =
-    span<No_Depth, Pattern, Mask_Cursors<false>, Masked_Blend_Shaded, Gouraud_Alpha_Edge_RGB32>;
+    span<No_Depth, Pattern, Mask_Cursors<false>, Blend_Interpolated_Keep_Alpha_Stored_Background, Gouraud_Alpha_Edge_RGB32>;
 
 // --- spans: blended, with depth ------------------------------------------------------------------
 // The one-color spans follow "ZBuffer Write" with the fixed less-or-equal
 // test; the shaded ones always write.
 
 template <class Test>
-constexpr auto span_colorized_solid_rgb32_z_blend = span<Test, Solid, Row_Tables<true>, Blend_Word, Colorized_Z_Edge>;
+constexpr auto span_colorized_solid_rgb32_z_blend = span<Test, Solid, Row_Tables<true>, Blend_Color, Colorized_Z_Edge>;
 template <class Test, class Pattern>
-constexpr auto span_colorized_pattern_rgb32_z_blend = span<Test, Pattern, Row_Tables<true>, Blend_Word, Colorized_Z_Edge>;
+constexpr auto span_colorized_pattern_rgb32_z_blend = span<Test, Pattern, Row_Tables<true>, Blend_Color, Colorized_Z_Edge>;
 constexpr auto span_gouraud_solid_rgb32_z_blend =
-    span<Depth_Less_Equal_Write, Solid, Row_Tables<true>, Blend_Shaded, Gouraud_Alpha_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Solid, Row_Tables<true>, Blend_Interpolated, Gouraud_Alpha_Z_Edge_RGB32>;
 template <class Pattern>
 constexpr auto span_gouraud_pattern_rgb32_z_blend =
-    span<Depth_Less_Equal_Write, Pattern, Row_Tables<true>, Blend_Shaded, Gouraud_Alpha_Z_Edge_RGB32>;
+    span<Depth_Less_Equal_Write, Pattern, Row_Tables<true>, Blend_Interpolated, Gouraud_Alpha_Z_Edge_RGB32>;
 
 // Merge control is fixed for the whole triangle: the merge rule, or the
 // given one.
 template <class Unmerged, class Run>
 void with_merge_control(const Raster_Renderer* renderer, QK_Rendition_Arg rendition, Run&& run) {
-    if (merge_control_in_force(renderer, rendition)) run.template operator()<Merge_Word>();
+    if (merge_control_in_force(renderer, rendition)) run.template operator()<Merge_Color>();
     else run.template operator()<Unmerged>();
 }
 
@@ -234,7 +234,7 @@ void draw_clipped_gouraud_triangle_pattern_masked_rgb32_z(QK_Owner owner, QK_Ren
 
 void draw_clipped_colorized_triangle_solid_rgb32_blend(QK_Owner owner, QK_Rendition_Arg rendition,
                                                        Triangle_Drawer_Record<X_Edge>* rec, const int32_t* origin) {
-    with_merge_control<Blend_Word>(renderer_of(owner), rendition, [&]<class Rule>() {
+    with_merge_control<Blend_Color>(renderer_of(owner), rendition, [&]<class Rule>() {
         draw_clipped_triangle<Row_Tables<false>, span_colorized_solid_rgb32_blend<Rule>>(owner, rendition, rec,
                                                                                          origin);
     });
@@ -242,7 +242,7 @@ void draw_clipped_colorized_triangle_solid_rgb32_blend(QK_Owner owner, QK_Rendit
 
 void draw_clipped_colorized_triangle_pattern_rgb32_blend(QK_Owner owner, QK_Rendition_Arg rendition,
                                                          Triangle_Drawer_Record<X_Edge>* rec, const int32_t* origin) {
-    with_merge_control<Blend_Word>(renderer_of(owner), rendition, [&]<class Rule>() {
+    with_merge_control<Blend_Color>(renderer_of(owner), rendition, [&]<class Rule>() {
         with_pattern_fill(rec->pattern.fill, [&]<class Pattern>() {
             draw_clipped_triangle<Row_Tables<false>, span_colorized_pattern_rgb32_blend<Rule, Pattern>>(
                 owner, rendition, rec, origin);
@@ -253,7 +253,7 @@ void draw_clipped_colorized_triangle_pattern_rgb32_blend(QK_Owner owner, QK_Rend
 void draw_clipped_colorized_triangle_solid_masked_rgb32_blend(QK_Owner owner, QK_Rendition_Arg rendition,
                                                               Triangle_Drawer_Record<X_Edge>* rec,
                                                               const int32_t* origin) {
-    with_merge_control<Masked_Blend_Word>(renderer_of(owner), rendition, [&]<class Rule>() {
+    with_merge_control<Blend_Color_Keep_Alpha>(renderer_of(owner), rendition, [&]<class Rule>() {
         draw_clipped_triangle<Mask_Cursors<false>, span_colorized_solid_masked_rgb32_blend<Rule>>(owner, rendition,
                                                                                                   rec, origin);
     });
@@ -262,7 +262,7 @@ void draw_clipped_colorized_triangle_solid_masked_rgb32_blend(QK_Owner owner, QK
 void draw_clipped_colorized_triangle_pattern_masked_rgb32_blend(QK_Owner owner, QK_Rendition_Arg rendition,
                                                                 Triangle_Drawer_Record<X_Edge>* rec,
                                                                 const int32_t* origin) {
-    with_merge_control<Masked_Blend_Word>(renderer_of(owner), rendition, [&]<class Rule>() {
+    with_merge_control<Blend_Color_Keep_Alpha>(renderer_of(owner), rendition, [&]<class Rule>() {
         with_pattern_fill(rec->pattern.fill, [&]<class Pattern>() {
             draw_clipped_triangle<Mask_Cursors<false>, span_colorized_pattern_masked_rgb32_blend<Rule, Pattern>>(
                 owner, rendition, rec, origin);

@@ -31,36 +31,16 @@ namespace strip_walk::mapped8 {
 
 // What a patterned call keeps of the face pattern: the background is a
 // palette index.
-struct Pattern_Source : strip_walk::Pattern_Bits {
-    uint8_t background = 0;
-};
+using Pattern_Source = face_pattern::Pattern_Source<uint8_t>;
 
 using Strip_Frame = strip_walk::Walk_Frame<Pattern_Source>;
 
-// --- the pixel format --------------------------------------------------------------------
-
-struct Mapped8_Pixels {
-    using Pixel = uint8_t;
-    static void row_cursor_at(const Raster_Renderer* r, Masked_Pixel_Cursor* c, int32_t row) {
-        masked_pixel_cursor_at_mapped8(r, c, row, 0);
-    }
-    static void row_cursor_at(const Raster_Renderer* r, Masked_Depth_Cursor* c, int32_t row) {
-        masked_depth_cursor_at_mapped8(r, c, nullptr, row, 0, nullptr);
-    }
-    static void row_up(Masked_Pixel_Cursor& c, const Row_Step& s) { masked_pixel_cursor_prev_row_mapped8(c, s); }
-    static void row_up(Masked_Depth_Cursor& c, const Row_Step& s) { masked_depth_cursor_prev_row_mapped8(c, s); }
-    static void offset(const Masked_Pixel_Cursor& c, Masked_Pixel_Cursor* out, int32_t n) {
-        masked_pixel_cursor_offset_mapped8(c, out, n);
-    }
-    static void offset(const Masked_Depth_Cursor& c, Masked_Depth_Cursor* out, int32_t n) {
-        masked_depth_cursor_offset_mapped8(c, out, n);
-    }
-};
+// --- row addressing ---------------------------------------------------------------------
 
 template <bool Depth>
-using Unmasked_Target = strip_walk::Row_Table_Target<Mapped8_Pixels, Depth>;
+using Unmasked_Target = strip_walk::Row_Table_Target<uint8_t, Depth>;
 template <bool Depth>
-using Masked_Target = strip_walk::Mask_Cursor_Target<Mapped8_Pixels, Depth>;
+using Masked_Target = strip_walk::Mask_Cursor_Target<uint8_t, Depth>;
 
 template <class Shade, class Depth, class Target, class Pattern>
 using Strip_Config = strip_walk::Walk_Config<Shade, Depth, Target, Pattern, strip_walk::Narrow_Spans_Solid>;
@@ -80,7 +60,7 @@ using One_Rule_Triangles = strip_walk::One_Rule_Triangles<Strip_Frame, Cfg, Rule
 // or not.
 struct Dither_At_Buffer_Row {
     static constexpr bool by_address = true;
-    static const uint16_t* row(int32_t buffer_row) { return &SHARED.dither_matrix[(buffer_row & 7) * 8]; }
+    static const uint16_t* row(int32_t buffer_row) { return dither_row(buffer_row); }
     static uint16_t at(const uint16_t* row, const uint8_t* pixel) {
         return row[reinterpret_cast<uintptr_t>(pixel) & 7];
     }

@@ -22,7 +22,7 @@ namespace textured::mapped8 {
 
 struct Mapped8_Format {
     using Frame = strip_walk::mapped8::Strip_Frame;
-    using Target = strip_walk::Row_Table_Target<strip_walk::mapped8::Mapped8_Pixels, true>;
+    using Target = strip_walk::mapped8::Unmasked_Target<true>;
     static constexpr bool narrow_solid_spans = false;
     static bool buffers_ready(const Raster_Renderer* r) {
         return has_color_buffer(r) && has_depth_buffer(r);

@@ -30,7 +30,7 @@ struct Blend_Choice {
         } else if (color.a == 255) {
             draw_triangle<Cfg>(f, v, Store_Color{color, background});
         } else {
-            draw_triangle<Cfg>(f, v, Blend_Color(color, background));
+            draw_triangle<Cfg>(f, v, Blend_Color_Every_Alpha(color, background));
         }
     }
 };
@@ -48,11 +48,11 @@ struct Masked_Blend_Choice {
             draw_triangle<Cfg>(f, v, Merge_Color{rgb32_word(color), rgb32_word(background), merge_background});
         } else if constexpr (Cfg::pattern::patterned) {
             // The background blends by its own alpha, so the rule stays general.
-            draw_triangle<Cfg>(f, v, Blend_Color_Through_Mask{color, background});
+            draw_triangle<Cfg>(f, v, Blend_Color_Keep_Alpha{color, background});
         } else if (color.a == 255) {
             draw_triangle<Cfg>(f, v, Store_Color{color, background});
         } else if (color.a != 0) {
-            draw_triangle<Cfg>(f, v, Blend_Color_Through_Mask{color, background});
+            draw_triangle<Cfg>(f, v, Blend_Color_Keep_Alpha{color, background});
         }
     }
 };
@@ -219,7 +219,7 @@ void draw_dci_gouraud_polytriangle_masked_rgb32_blend(QK_Owner owner, QK_Renditi
     if (!ready_to_draw(owner, rendition, count, points, false, true, QN_Standard_Draw_DCI_Gouraud_Polytriangle,
                        colors))
         return;
-    draw_gouraud_strip<Gouraud_Alpha_Shade, No_Depth, Masked_Target<false>, Blend_Interpolated_Through_Mask,
+    draw_gouraud_strip<Gouraud_Alpha_Shade, No_Depth, Masked_Target<false>, Blend_Interpolated_Keep_Alpha,
                        Near_RGBA, Near_Pairs::First_With_Others>(owner, rendition, count, points, colors,
                                                                  draw_dci_colorized_polytriangle_rgb32_blend);
 }

@@ -15,43 +15,23 @@
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
-#include "raster/unrolled.h"
+#include "triangles/rgb32_rules.h"
 #include "triangles/strip_walk.h"
 
 namespace strip_walk::rgb32 {
 
 // What a patterned call keeps of the face pattern.
-struct Pattern_Source : strip_walk::Pattern_Bits {
-    QK_RGB32 background = {0, 0, 0, 0};
-};
+using Pattern_Source = face_pattern::Pattern_Source<QK_RGB32>;
 
 // Everything a worker fixes once per call.
 using Strip_Frame = strip_walk::Walk_Frame<Pattern_Source>;
 
-// --- the pixel format --------------------------------------------------------------------
-
-struct Rgb32_Pixels {
-    using Pixel = QK_RGB32;
-    static void row_cursor_at(const Raster_Renderer* r, Masked_Pixel_Cursor* c, int32_t row) {
-        masked_pixel_cursor_at_row_rgb32(r, c, row);
-    }
-    static void row_cursor_at(const Raster_Renderer* r, Masked_Depth_Cursor* c, int32_t row) {
-        masked_depth_cursor_at_rgb32(r, c, nullptr, row, 0, nullptr);
-    }
-    static void row_up(Masked_Pixel_Cursor& c, const Row_Step& s) { masked_pixel_cursor_prev_row_rgb32(c, s); }
-    static void row_up(Masked_Depth_Cursor& c, const Row_Step& s) { masked_depth_cursor_prev_row_rgb32(c, s); }
-    static void offset(const Masked_Pixel_Cursor& c, Masked_Pixel_Cursor* out, int32_t n) {
-        masked_pixel_cursor_offset_rgb32(c, out, n);
-    }
-    static void offset(const Masked_Depth_Cursor& c, Masked_Depth_Cursor* out, int32_t n) {
-        masked_depth_cursor_offset_rgb32(c, out, n);
-    }
-};
+// --- row addressing ---------------------------------------------------------------------
 
 template <bool Depth>
-using Unmasked_Target = strip_walk::Row_Table_Target<Rgb32_Pixels, Depth>;
+using Unmasked_Target = strip_walk::Row_Table_Target<QK_RGB32, Depth>;
 template <bool Depth>
-using Masked_Target = strip_walk::Mask_Cursor_Target<Rgb32_Pixels, Depth>;
+using Masked_Target = strip_walk::Mask_Cursor_Target<QK_RGB32, Depth>;
 
 template <class Shade, class Depth, class Target, class Pattern>
 using Strip_Config = strip_walk::Walk_Config<Shade, Depth, Target, Pattern, strip_walk::Narrow_Spans_Unmasked_Solid>;
@@ -84,137 +64,30 @@ struct Byte_Channels {
     }
 };
 
-// The interpolated kinds hand their pixel to the rule as one word (byte 0
-// blue, 1 green, 2 red, 3 alpha), stored with a single write; a channel is
-// bits 16 to 23 of its accumulator.
+// The interpolated kinds hand their pixel to the rule as one word
+// (shaded_word, raster/channels.h), stored with a single write.
 
 // Red, green and blue interpolated; the vertices' alpha never reaches a pixel.
 struct Gouraud_Shade : Byte_Channels {
     static constexpr int channels = 3;
     static constexpr bool opaque_rgb_word = true;  // what the vector spans form
-    static uint32_t color(const int32_t* c) {
-        return (uint32_t(c[0]) & 0xFF0000u) | ((uint32_t(c[1]) >> 8) & 0xFF00u) | ((uint32_t(c[2]) >> 16) & 0xFFu) |
-               0xFF000000u;
-    }
+    static uint32_t color(const int32_t* c) { return shaded_word<3>(c); }
 };
 
 // All four channels interpolated, alpha for the blend.
 struct Gouraud_Alpha_Shade : Byte_Channels {
     static constexpr int channels = 4;
-    static uint32_t color(const int32_t* c) {
-        return (uint32_t(c[0]) & 0xFF0000u) | ((uint32_t(c[1]) >> 8) & 0xFF00u) | ((uint32_t(c[2]) >> 16) & 0xFFu) |
-               ((uint32_t(c[3]) << 8) & 0xFF000000u);
-    }
+    static uint32_t color(const int32_t* c) { return shaded_word<4>(c); }
 };
 
-inline void store_word(QK_RGB32* p, uint32_t word) { std::memcpy(p, &word, sizeof word); }
+// --- pixel rules: the 32-bit set of triangles/rgb32_rules.h -------------------------
 
-// --- pixel rules ---------------------------------------------------------------------
-// write(pixel, c) draws the primitive's color (c is the interpolated color
-// word of the gouraud shades and unused by the flat ones);
-// write_background(pixel) draws the pattern background.
-
-// A solid span of one color word: straight-line stores up to 16 pixels, one
-// block fill beyond.
-inline void fill_span_rgb32(QK_RGB32* p, int32_t width, QK_RGB32 color) {
-    if (!unrolled_up_to<16>(width, [&](int32_t i) { p[i] = color; })) std::fill_n(p, width, color);
-}
-
-// The triangle's color word, alpha byte included.
-struct Store_Color {
-    static constexpr bool block_fill = true;
-    QK_RGB32 color;
-    QK_RGB32 background;
-    void write(QK_RGB32* p, uint32_t) const { *p = color; }
-    void write_background(QK_RGB32* p) const { *p = background; }
-    void fill(QK_RGB32* p, int32_t width) const { fill_span_rgb32(p, width, color); }
-    uint32_t vector_word() const { return rgb32_word(color); }
-};
-
-// The interpolated color as it comes.
-struct Store_Interpolated {
-    static constexpr bool block_fill = false;
-    static constexpr bool stores_interpolated = true;
-    QK_RGB32 background;
-    void write(QK_RGB32* p, uint32_t c) const { store_word(p, c); }
-    void write_background(QK_RGB32* p) const { *p = background; }
-};
-
-// One color blended over the pixel by its alpha, the pixel made opaque. The
-// products with alpha are formed once per triangle; at alpha 0 the color
-// bytes stay and only the alpha byte changes. The background is not blended.
-struct Blend_Color {
-    static constexpr bool block_fill = false;
-    uint32_t red, green, blue;  // source byte x alpha
-    uint32_t inverse;           // 255 - alpha
-    QK_RGB32 background;
-
-    Blend_Color(QK_RGB32 color, QK_RGB32 pattern_background)
-        : red(uint32_t(color.r) * color.a),
-          green(uint32_t(color.g) * color.a),
-          blue(uint32_t(color.b) * color.a),
-          inverse(255u - color.a),
-          background(pattern_background) {}
-    void write(QK_RGB32* p, uint32_t) const {
-        const QK_RGB32 d = *p;
-        *p = QK_RGB32{uint8_t((blue + d.b * inverse) / 255u), uint8_t((green + d.g * inverse) / 255u),
-                      uint8_t((red + d.r * inverse) / 255u), 255};
-    }
-    void write_background(QK_RGB32* p) const { *p = background; }
-};
-
-// Merge control: over the merge background the color, over the color itself
-// nothing, over anything else what both share. The background merges too.
-struct Merge_Color {
-    static constexpr bool block_fill = false;
-    uint32_t color;
-    uint32_t background;
-    uint32_t merge_background;
-    void write(QK_RGB32* p, uint32_t) const { merge_word_into_pixel(p, color, merge_background); }
-    void write_background(QK_RGB32* p) const { merge_word_into_pixel(p, background, merge_background); }
-};
-
-// The blend of the masked paths: an opaque color is stored whole, a partial
-// one keeps the pixel's alpha byte, a transparent one leaves the pixel. The
-// background is blended by its own alpha.
-struct Blend_Color_Through_Mask {
-    static constexpr bool block_fill = false;
-    QK_RGB32 color;
-    QK_RGB32 background;
-    void write(QK_RGB32* p, uint32_t) const {
-        if (color.a) *p = blend_rgb32_keep_alpha(color, *p);
-    }
-    void write_background(QK_RGB32* p) const {
-        if (background.a) *p = blend_rgb32_keep_alpha(background, *p);
-    }
-};
-
-// Interpolated color and alpha: opaque stored, partial blended and made
-// opaque, transparent left alone. The background is stored unblended.
-struct Blend_Interpolated {
-    static constexpr bool block_fill = false;
-    QK_RGB32 background;
-    void write(QK_RGB32* p, uint32_t word) const {
-        const QK_RGB32 c = rgb32_from_word(word);
-        if (c.a == 255) store_word(p, word);
-        else if (c.a != 0) *p = blend_rgb32(c, *p);
-    }
-    void write_background(QK_RGB32* p) const { *p = background; }
-};
-
-// Interpolated color and alpha through the mask, background blended by its
-// own alpha.
-struct Blend_Interpolated_Through_Mask {
-    static constexpr bool block_fill = false;
-    QK_RGB32 background;
-    void write(QK_RGB32* p, uint32_t word) const {
-        const QK_RGB32 c = rgb32_from_word(word);
-        if (c.a == 255) store_word(p, word);
-        else if (c.a != 0) *p = blend_rgb32_keep_alpha(c, *p);
-    }
-    void write_background(QK_RGB32* p) const {
-        if (background.a) *p = blend_rgb32_keep_alpha(background, *p);
-    }
-};
+using rgb32_rules::Blend_Color_Every_Alpha;
+using rgb32_rules::Blend_Color_Keep_Alpha;
+using rgb32_rules::Blend_Interpolated;
+using rgb32_rules::Blend_Interpolated_Keep_Alpha;
+using rgb32_rules::Merge_Color;
+using rgb32_rules::Store_Color;
+using rgb32_rules::Store_Interpolated;
 
 }  // namespace strip_walk::rgb32

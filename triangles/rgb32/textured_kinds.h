@@ -91,7 +91,7 @@ struct Replace_Blended {
 // from the edges.
 struct Rgb32_Format {
     using Frame = strip_walk::rgb32::Strip_Frame;
-    using Target = strip_walk::Row_Table_Target<strip_walk::rgb32::Rgb32_Pixels, true>;
+    using Target = strip_walk::rgb32::Unmasked_Target<true>;
     static constexpr bool narrow_solid_spans = true;
     static bool buffers_ready(const Raster_Renderer* r) {
         return has_color_buffer(r) && has_depth_buffer(r);
