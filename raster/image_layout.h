@@ -6,13 +6,19 @@
 
 #include "quarrowkit.h"
 
-// Its rows follow each other at one pitch that holds the width, and the two
-// row tables agree.
+// A row at the image's pitch holds its width: what every read or write of a
+// row's last column relies on.
+inline bool pitch_holds_width(const Shared_Image_Record* image, int32_t bytes_per_pixel) {
+    return image && image->width >= 1 && image->height >= 1 && image->rows_in_memory_order &&
+           image->rows_by_buffer_row && int64_t(image->bytes_per_row) >= int64_t(image->width) * bytes_per_pixel;
+}
+
+// Besides, its rows follow each other at that pitch and the two row tables
+// agree: what an image drawn into by pointer steps (rows, depth and mask in
+// step) needs. It walks every row, so it is made once per image, not per call.
 inline bool image_is_contiguous(const Shared_Image_Record* image, int32_t bytes_per_pixel) {
-    if (!image || image->width < 1 || image->height < 1) return false;
-    if (!image->rows_in_memory_order || !image->rows_by_buffer_row) return false;
+    if (!pitch_holds_width(image, bytes_per_pixel)) return false;
     const int64_t pitch = image->bytes_per_row;
-    if (pitch < int64_t(image->width) * bytes_per_pixel) return false;
     uint8_t* const top = image->rows_in_memory_order[0];
     if (!top) return false;
     for (int32_t i = 0; i < image->height; ++i) {

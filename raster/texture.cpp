@@ -23,8 +23,9 @@ Texture_Sampler* texture_sampler_init(Texture_Sampler* out, const Texture_Handle
     const Shared_Image_Record* image = out->image.get();
     // Every texel read goes through the memory-order row table, a 32-bit
     // word per column: rows that cannot hold the width would have the reads
-    // of the last row leave the image.
-    if (!image || !handle->record || !image_is_contiguous(image, int32_t(sizeof(QK_RGB32)))) {
+    // of the last column leave the image. The pitch is all a read needs, and
+    // checking it costs nothing per call, where walking the rows would.
+    if (!image || !handle->record || !pitch_holds_width(image, int32_t(sizeof(QK_RGB32)))) {
         *out = Texture_Sampler{};
         return out;
     }

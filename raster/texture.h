@@ -31,7 +31,7 @@ QK_Shared_Image* texture_get_image(const Texture_Handle* handle, QK_Shared_Image
 
 // The image from the handle's route (acquired; a previous one is released),
 // its sizes and masks. Without a record or an image, or with an image whose
-// rows do not lie at one pitch that holds its width, every number is 0 and
+// pitch cannot hold its width, every number is 0 and
 // the image is null: the callers hand such a texture to the host.
 Texture_Sampler* texture_sampler_init(Texture_Sampler* out, const Texture_Handle* handle);
 

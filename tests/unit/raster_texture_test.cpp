@@ -121,9 +121,10 @@ TEST(RasterTexture, WithoutMaterialOrRecordNothingIsSampled) {
 }
 
 // Texel reads go row by row through the memory-order table, a 32-bit word
-// per column: an image whose rows overlap (a pitch below 4 x width), or
-// whose row tables do not follow one pitch, would have them leave it, so it
-// is taken as no image at all, which sends the call to the host.
+// per column: an image whose pitch cannot hold its width would have the
+// reads of a row's last texels leave it, so it is taken as no image at all,
+// which sends the call to the host. Where the table puts each row is the
+// host's: it is read as given, not walked on every call.
 TEST(RasterTexture, AnImageWhoseRowsCannotHoldItsWidthIsNotSampled) {
     struct Case {
         const char* name;
@@ -136,7 +137,7 @@ TEST(RasterTexture, AnImageWhoseRowsCannotHoldItsWidthIsNotSampled) {
         {"rows of exactly the width", 32, true, true},
         {"rows one texel short", 28, true, false},
         {"rows of one byte", 1, true, false},
-        {"a memory-order table at another pitch", 0, false, false},
+        {"a memory-order table at another pitch, each row whole", 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
