@@ -17,7 +17,7 @@ int32_t round_coordinate(double v) {
 
 uint8_t color_byte(double v) {
     const double r = std::floor(v + 0.5);
-    return uint8_t(r < 0 ? 0 : r > 255 ? 255 : r);
+    return uint8_t(r > 0 ? (r < 255 ? r : 255) : 0);  // NaN (a NaN or infinite end) gives 0
 }
 
 // One end of the segment as far as the clip has moved it; t is how far along

@@ -136,6 +136,25 @@ TEST(FuzzRegression, HostPreclipOfAnInfiniteVertexConvertsNoNanColor) {
     EXPECT_EQ(kept, 2);
 }
 
+// Found through record 29 (double-precision gouraud polylines): the
+// segment pre-clip took the fraction of a cut towards an infinite end as
+// NaN and converted the NaN color it interpolated to a color byte. The cut
+// end of such a segment gets defined bytes; the end inside keeps its color.
+TEST(FuzzRegression, HostSegmentPreclipTowardsAnInfiniteEndConvertsNoNanColor) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const QK_RGB32 colors[2] = {{10, 20, 30, 40}, {50, 60, 70, 80}};
+    for (const QK_Point_D far : {QK_Point_D{inf, 5, 0}, QK_Point_D{5, -inf, 0}, QK_Point_D{inf, inf, 0}}) {
+        const QK_Point_D leaving[2] = {{5, 5, 0}, far};
+        const QK_Point_D entering[2] = {far, {5, 5, 0}};
+        QK_DCI_Point out[2];
+        QK_RGB32 out_colors[2] = {};
+        QN_Preclip_Tail(15, {0, 10, 0, 10}, leaving, &out[0], colors, &out_colors[0]);
+        QN_Preclip_Head(15, {0, 10, 0, 10}, entering, &out[1], colors, &out_colors[1]);
+        QN_Preclip_Ends(nullptr, {0, 10, 0, 10}, leaving, out, colors, out_colors);
+        if (out[0].x == 5 && out[0].y == 5) EXPECT_EQ(rgb32_word(out_colors[0]), rgb32_word(colors[0]));
+    }
+}
+
 // A window at the lowest origin: device x and y from -2^31 up. Triangles
 // with vertices far outside it cross the guard band and are cut and drawn
 // by the single-triangle drawers, which addressed rows and pixels outside
