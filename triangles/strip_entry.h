@@ -3,6 +3,7 @@
 // pattern a call draws with and the DC point conversion.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,24 +24,37 @@ namespace strip_walk {
 // The host promises DC and DCI points inside the clip rectangle; a point
 // outside the color buffer would address memory beyond it, and one beyond
 // the walks' reach (a window wider or taller than 32767) would wrap their
-// 16.16 columns, so such a call is handed back to the host instead.
-inline bool point_in_buffer(const Raster_Renderer* r, int64_t x, int64_t y) {
-    const int64_t column = x - r->window_origin_x;
-    const int64_t row = y - r->window_origin_y;
-    return column >= 0 && column < r->Color_Buffer->width && row >= 0 && row < r->Color_Buffer->height &&
-           walk_reaches(column, row);
-}
+// 16.16 columns, so such a call is handed back to the host instead. The
+// bounds are read once per scan.
+struct Buffer_Reach {
+    int64_t origin_x, origin_y;
+    // A column (row) is addressable from 0 up to, not including, this.
+    uint64_t columns, rows;
+
+    explicit Buffer_Reach(const Raster_Renderer* r)
+        : origin_x(r->window_origin_x), origin_y(r->window_origin_y),
+          columns(reach_of(r->Color_Buffer->width)), rows(reach_of(r->Color_Buffer->height)) {}
+
+    static uint64_t reach_of(int32_t size) {
+        return uint64_t(std::clamp<int64_t>(size, 0, kLargestWalkedCoordinate + 1));
+    }
+    // Below 0 wraps past every reach, so one unsigned test is both bounds.
+    bool holds(int64_t x, int64_t y) const {
+        return uint64_t(x - origin_x) < columns && uint64_t(y - origin_y) < rows;
+    }
+};
 
 inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_DCI_Point* points) {
+    const Buffer_Reach reach(r);
     for (int i = 0; i < count; ++i)
-        if (!point_in_buffer(r, points[i].x, points[i].y)) return false;
+        if (!reach.holds(points[i].x, points[i].y)) return false;
     return true;
 }
 
 inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_Point* points) {
+    const Buffer_Reach reach(r);
     for (int i = 0; i < count; ++i)
-        if (!point_in_buffer(r, round_float_coordinate(points[i].x), round_float_coordinate(points[i].y)))
-            return false;
+        if (!reach.holds(round_float_coordinate(points[i].x), round_float_coordinate(points[i].y))) return false;
     return true;
 }
 
