@@ -86,13 +86,15 @@ inline bool buffers_ready_to_draw(const Raster_Renderer* r, int count, bool dept
     return true;
 }
 
-template <class Standard, class... Rest>
+// Points_Found_Inside: an earlier entry of the call has scanned these
+// points (or their DC originals, rounded alike), so that the scan would pass.
+template <bool Points_Found_Inside = false, class Standard, class... Rest>
 inline bool ready_to_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           bool depth, bool masked, Standard standard, Rest... rest) {
     const Raster_Renderer* r = renderer_of(owner);
     if (!buffers_ready_to_draw(r, count, depth, masked)) return false;
     if (!arrays_given(points, rest...)) return false;
-    if (!points_in_buffer(r, count, points)) {
+    if (!Points_Found_Inside && !points_in_buffer(r, count, points)) {
         standard(owner, rendition, count, points, rest...);
         return false;
     }
@@ -131,15 +133,17 @@ enum class Fewest_Points { Triangle = 3, Edge = 2 };
 // A DC entry rounds its points and hands them to its DCI worker; points that
 // round outside the color buffer send the call to the host's DC action as it
 // came. Points too few for a triangle have nothing to scan: the worker sees
-// them as its own caller would have sent them.
-template <bool Depth, Fewest_Points Fewest = Fewest_Points::Triangle, class Worker, class Standard, class... Rest>
+// them as its own caller would have sent them. Points_Found_Inside: an
+// earlier entry of the call has scanned the same points.
+template <bool Depth, Fewest_Points Fewest = Fewest_Points::Triangle, bool Points_Found_Inside = false, class Worker,
+          class Standard, class... Rest>
 inline void convert_and_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
                              Worker worker, Standard standard, Rest... rest) {
     if (count < int(Fewest) || !points) return;
     Point_Buffer buffer(count);
     if constexpr (Depth) round_points_to_dci(points, count, buffer.data());
     else round_xy_to_dci(points, count, buffer.data());
-    if (count >= 3 && !points_in_buffer(renderer_of(owner), count, buffer.data())) {
+    if (!Points_Found_Inside && count >= 3 && !points_in_buffer(renderer_of(owner), count, buffer.data())) {
         standard(owner, rendition, count, points, rest...);
         return;
     }
