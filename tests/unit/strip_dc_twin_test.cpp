@@ -29,12 +29,17 @@ void draw(Strip_Window& w, Kind kind, bool dc, const std::vector<QK_DCI_Point>& 
     const std::vector<QK_Point> floats = to_float(points);
     const int n = int(points.size());
     switch (kind) {
-    case Kind::Flat: dc ? w.flat(n, floats.data()) : w.flat(n, points.data()); break;
+    case Kind::Flat:
+        if (dc) w.flat(n, floats.data());
+        else w.flat(n, points.data());
+        break;
     case Kind::Colorized:
-        dc ? w.colorized(n, floats.data(), kColors.data(), false) : w.colorized(n, points.data(), kColors.data(), false);
+        if (dc) w.colorized(n, floats.data(), kColors.data(), false);
+        else w.colorized(n, points.data(), kColors.data(), false);
         break;
     case Kind::Gouraud:
-        dc ? w.gouraud(n, floats.data(), kColors.data()) : w.gouraud(n, points.data(), kColors.data());
+        if (dc) w.gouraud(n, floats.data(), kColors.data());
+        else w.gouraud(n, points.data(), kColors.data());
         break;
     }
 }
