@@ -83,29 +83,7 @@ inline void merge_pixel_rgb32(const Raster_Renderer* renderer, QK_RGB32* pixel, 
     merge_word_into_pixel(pixel, rgb32_word(color), rgb32_word(renderer->merge_background_color));
 }
 
-// --- the 32-bit write rules as policies ------------------------------------------------
-// One interface, put(pixel, color), so that a walker takes the rule as a
-// template parameter and the choice is made once per call.
-
-// Stores the color word unchanged, alpha included.
-struct Rgb32_Store_Rule {
-    explicit Rgb32_Store_Rule(const Raster_Renderer*) {}
-    void put(QK_RGB32* pixel, QK_RGB32 color) const { *pixel = color; }
-};
-
-// The unmasked blend: the pixel becomes opaque.
-struct Rgb32_Blend_Rule {
-    explicit Rgb32_Blend_Rule(const Raster_Renderer*) {}
-    void put(QK_RGB32* pixel, QK_RGB32 color) const { *pixel = blend_rgb32(color, *pixel); }
-};
-
-// Merge control against the renderer's merge background.
-struct Rgb32_Merge_Rule {
-    explicit Rgb32_Merge_Rule(const Raster_Renderer* renderer)
-        : background(rgb32_word(renderer->merge_background_color)) {}
-    void put(QK_RGB32* pixel, QK_RGB32 color) const { merge_word_into_pixel(pixel, rgb32_word(color), background); }
-    uint32_t background;
-};
+// The 32-bit write rules as policies of the walks are in rgb32_rules.h.
 
 // --- color cube and dither (8-bit buffer) ---------------------------------------------
 

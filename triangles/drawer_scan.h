@@ -37,8 +37,16 @@ inline Scan_Limits scan_limits(const QK_Int_Rectangle& clip, const int32_t* orig
     return Scan_Limits{clip.ymin, clip.ymax + 1, clip.xmin - origin[0], clip.xmax - origin[0] + 1, origin[0], origin[1]};
 }
 
-// The high 16 bits of an edge's 16.16 x, signed.
-inline int32_t edge_column(const DDA_Step& x) { return int16_t(uint32_t(x.value) >> 16); }
+// The high 16 bits of an edge's 16.16 x, signed. It takes the value, which
+// the caller reads through the edge (rec.left->x.value), not a reference to
+// the edge's DDA_Step: with such a reference to *rec.left, GCC 12 at -O3
+// (loop invariant motion under strict aliasing) took the read as independent
+// of the steps that the row loop stores through the edge itself and moved
+// the one or the other out of the loop, so that a half's rows were drawn at
+// a stale column. The code was well defined (-fno-strict-aliasing or
+// -fno-tree-loop-im hid the fault, and so did -O2); read through the edge,
+// as the spans read z, u and v, every row reads the stepped value.
+inline int32_t edge_column(int32_t x) { return int16_t(uint32_t(x) >> 16); }
 
 // One triangle of the (possibly clipped) polygon, in increasing device y.
 template <class Scan, auto Span, class Record>
@@ -58,7 +66,7 @@ inline void scan_triangle(Record& rec, const typename Scan::Vertex (&v)[3], cons
     // Clamped once per row: the span gets the edges' own columns and the
     // part of them inside the clip rectangle.
     const auto draw_row = [&] {
-        const int32_t lx = edge_column(rec.left->x), rx = edge_column(rec.right->x);
+        const int32_t lx = edge_column(rec.left->x.value), rx = edge_column(rec.right->x.value);
         const int32_t from = std::max(lx, lim.column_begin), to = std::min(rx, lim.column_end);
         if (to > from) Span(rec, lx, rx - lx, from, to - from);
     };

@@ -10,6 +10,7 @@
 #include "lines/clipped/clipped_polylines.h"
 #include "lines/dci/dci_polylines.h"
 #include "lines/dci/line_entry.h"
+#include "lines/dci/line_shades.h"
 #include "lines/dci/line_walk.h"
 #include "quarrowkit.h"
 #include "raster/cursors.h"
@@ -46,12 +47,9 @@ inline void through_gouraud_record(QK_Owner owner, QK_Rendition_Arg rendition, i
 // channel by channel (the runs take the four-candidate dither): each
 // channel's cube coordinate sits half a level step up, as a gouraud
 // channel's does.
-struct Channel_Dither_Index {
-    static constexpr bool constant = false, dithers = true;
-    using Value = uint8_t;
-    const QK_Color_Cube* cube;
+struct Channel_Dither_Index : dci_lines::Dithered_Index {
+    using dci_lines::Dithered_Index::Dithered_Index;
     int32_t coordinate[3] = {0, 0, 0};
-    explicit Channel_Dither_Index(const QK_Color_Cube& c) : cube(&c) {}
     static int32_t of(uint8_t channel, int32_t scale) {
         return int32_t(((uint32_t(channel) * uint32_t(scale)) << 8) + 0x80u);
     }

@@ -37,7 +37,7 @@ void draw_2di_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, 
     Flat_Word shade;
     shade.set(color);
     const Cursors cursors(r, color_and_mask_step(r, kPixelBytes));
-    with_merge_rule<Rgb32_Merge_Rule>(r, rendition, [&](auto rule) {
+    with_merge_rule<Store_Interpolated, Merge_Interpolated>(r, rendition, [&](auto rule) {
         split_and_walk<One_Color<false>, No_Depth>(r, call, clip, cursors, shade, rule, whole, run, dot);
     });
 }
@@ -60,7 +60,7 @@ void draw_2di_colorized_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg r
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32(owner, rendition, p, c); };
     split_and_walk<Segment_Color, No_Depth>(r, call, clip, Cursors(r, color_and_mask_step(r, kPixelBytes)),
-                                            Flat_Word{}, Store_Pixel{}, whole, run, dot);
+                                            Flat_Word{}, Store_Interpolated{}, whole, run, dot);
 }
 
 void draw_2di_colorized_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -81,7 +81,7 @@ void draw_2di_colorized_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32_z(owner, rendition, p, c); };
     split_and_walk<Segment_Color, Depth_Less_Equal_Write>(r, call, clip, Cursors_Z(r, row_step_of(r, kPixelBytes)),
-                                                    Flat_Word{}, Store_Pixel{}, whole, run, dot);
+                                                    Flat_Word{}, Store_Interpolated{}, whole, run, dot);
 }
 
 // --- one color per point ------------------------------------------------------------------------------
@@ -102,7 +102,7 @@ void draw_2di_gouraud_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg ren
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32(owner, rendition, p, c); };
     split_and_walk<Point_Color, No_Depth>(r, call, clip, Cursors(r, color_and_mask_step(r, kPixelBytes)),
-                                          Gouraud_Word{}, Store_Pixel{}, whole, run, dot);
+                                          Gouraud_Word{}, Store_Interpolated{}, whole, run, dot);
 }
 
 void draw_2di_gouraud_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -123,5 +123,5 @@ void draw_2di_gouraud_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg r
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32_z(owner, rendition, p, c); };
     split_and_walk<Point_Color, Depth_Less_Equal_Write>(r, call, clip, Cursors_Z(r, row_step_of(r, kPixelBytes)),
-                                                  Gouraud_Word{}, Store_Pixel{}, whole, run, dot);
+                                                  Gouraud_Word{}, Store_Interpolated{}, whole, run, dot);
 }

@@ -40,7 +40,7 @@ void draw_2di_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int c
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8(owner, rendition, p, c); };
     const Flat_Index index{drawing_index(rendition)};
-    with_merge_rule<Mapped8_Merge_Rule>(r, rendition, [&](auto rule) {
+    with_merge_rule<Store_Index, Merge_Index>(r, rendition, [&](auto rule) {
         split_and_walk<One_Color<false>, No_Depth>(r, call, clip, Rows(r), index, rule, whole, run, dot);
     });
 }
@@ -62,7 +62,7 @@ void draw_2di_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8_z(owner, rendition, p, c); };
     const Flat_Index index{drawing_index(rendition)};
     with_depth_options(r, [&]<class Depth>() {
-        split_and_walk<One_Color<true>, Depth>(r, call, clip, Rows_Z(r), index, Store_Pixel{}, whole, run, dot);
+        split_and_walk<One_Color<true>, Depth>(r, call, clip, Rows_Z(r), index, Store_Index{}, whole, run, dot);
     });
 }
 
@@ -83,7 +83,7 @@ void draw_2di_polyline_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8(owner, rendition, p, c); };
     const Flat_Index index{drawing_index(rendition)};
     const Cursors cursors(r, color_and_mask_step(r, kPixelBytes));
-    with_merge_rule<Mapped8_Merge_Rule>(r, rendition, [&](auto rule) {
+    with_merge_rule<Store_Index, Merge_Index>(r, rendition, [&](auto rule) {
         split_and_walk<One_Color<false>, No_Depth>(r, call, clip, cursors, index, rule, whole, run, dot);
     });
 }
@@ -106,7 +106,7 @@ void draw_2di_colorized_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendit
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8(owner, rendition, p, c); };
     split_and_walk<Segment_Color, No_Depth>(r, call, clip, Rows(r), Channel_Dither_Index(r->color_cube),
-                                            Store_Pixel{}, whole, run, dot);
+                                            Store_Index{}, whole, run, dot);
 }
 
 void draw_2di_colorized_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -127,7 +127,7 @@ void draw_2di_colorized_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rend
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8_z(owner, rendition, p, c); };
     split_and_walk<Segment_Color, Depth_Less_Equal_Write>(r, call, clip, Rows_Z(r), Channel_Dither_Index(r->color_cube),
-                                                    Store_Pixel{}, whole, run, dot);
+                                                    Store_Index{}, whole, run, dot);
 }
 
 // --- A_2DI_GOURAUD_POLYLINE ----------------------------------------------------------------------
@@ -147,7 +147,7 @@ void draw_2di_gouraud_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg renditio
         draw_dci_gouraud_polyline_mapped8(owner, rendition, n, p, c);
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8(owner, rendition, p, c); };
-    split_and_walk<Point_Color, No_Depth>(r, call, clip, Rows(r), Gouraud_Index(r->color_cube), Store_Pixel{}, whole,
+    split_and_walk<Point_Color, No_Depth>(r, call, clip, Rows(r), Gouraud_Index(r->color_cube), Store_Index{}, whole,
                                           run, dot);
 }
 
@@ -169,5 +169,5 @@ void draw_2di_gouraud_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendit
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_mapped8_z(owner, rendition, p, c); };
     split_and_walk<Point_Color, Depth_Less_Equal_Write>(r, call, clip, Rows_Z(r), Gouraud_Index(r->color_cube),
-                                                  Store_Pixel{}, whole, run, dot);
+                                                  Store_Index{}, whole, run, dot);
 }

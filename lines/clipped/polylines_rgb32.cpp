@@ -41,7 +41,7 @@ void draw_2di_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition, int cou
     auto run = [&](int n, const QK_DCI_Point* p, const QK_RGB32*) { draw_dci_polyline_rgb32(owner, rendition, n, p); };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32(owner, rendition, p, c); };
     const Flat_Word color = flat_word(drawing_color(rendition));
-    with_merge_rule<Rgb32_Merge_Rule>(r, rendition, [&](auto rule) {
+    with_merge_rule<Store_Interpolated, Merge_Interpolated>(r, rendition, [&](auto rule) {
         split_and_walk<One_Color<false>, No_Depth>(r, call, clip, Rows(r), color, rule, whole, run, dot);
     });
 }
@@ -62,8 +62,8 @@ void draw_2di_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int c
     auto run = [&](int n, const QK_DCI_Point* p, const QK_RGB32*) { draw_dci_polyline_rgb32_z(owner, rendition, n, p); };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32_z(owner, rendition, p, c); };
     with_depth_options(r, [&]<class Depth>() {
-        split_and_walk<One_Color<true>, Depth>(r, call, clip, Rows_Z(r), flat_word(color), Store_Pixel{}, whole, run,
-                                              dot);
+        split_and_walk<One_Color<true>, Depth>(r, call, clip, Rows_Z(r), flat_word(color), Store_Interpolated{},
+                                               whole, run, dot);
     });
 }
 
@@ -86,7 +86,8 @@ void draw_2di_colorized_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg renditio
         draw_dci_colorized_polyline_rgb32(owner, rendition, n, p, c, single);
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32(owner, rendition, p, c); };
-    split_and_walk<Segment_Color, No_Depth>(r, call, clip, Rows(r), Flat_Word{}, Store_Pixel{}, whole, run, dot);
+    split_and_walk<Segment_Color, No_Depth>(r, call, clip, Rows(r), Flat_Word{}, Store_Interpolated{}, whole, run,
+                                            dot);
 }
 
 void draw_2di_colorized_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -109,7 +110,8 @@ void draw_2di_colorized_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendit
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32_z(owner, rendition, p, c); };
     with_depth_options(r, [&]<class Depth>() {
-        split_and_walk<Segment_Color, Depth>(r, call, clip, Rows_Z(r), Flat_Word{}, Store_Pixel{}, whole, run, dot);
+        split_and_walk<Segment_Color, Depth>(r, call, clip, Rows_Z(r), Flat_Word{}, Store_Interpolated{}, whole,
+                                             run, dot);
     });
 }
 
@@ -132,7 +134,8 @@ void draw_2di_gouraud_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition,
         draw_dci_gouraud_polyline_rgb32(owner, rendition, n, p, c);
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32(owner, rendition, p, c); };
-    split_and_walk<Point_Color, No_Depth>(r, call, clip, Rows(r), Gouraud_Word{}, Store_Pixel{}, whole, run, dot);
+    split_and_walk<Point_Color, No_Depth>(r, call, clip, Rows(r), Gouraud_Word{}, Store_Interpolated{}, whole, run,
+                                          dot);
 }
 
 // The mask is asked before the depth flag here, unlike the colorized entry.
@@ -154,6 +157,6 @@ void draw_2di_gouraud_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg renditio
         draw_dci_gouraud_polyline_rgb32_z(owner, rendition, n, p, c);
     };
     auto dot = [&](const QK_DCI_Point& p, const QK_RGB32* c) { draw_dci_dot_rgb32_z(owner, rendition, p, c); };
-    split_and_walk<Point_Color, Depth_Less_Equal_Write>(r, call, clip, Rows_Z(r), Gouraud_Word{}, Store_Pixel{}, whole, run,
-                                                  dot);
+    split_and_walk<Point_Color, Depth_Less_Equal_Write>(r, call, clip, Rows_Z(r), Gouraud_Word{},
+                                                        Store_Interpolated{}, whole, run, dot);
 }

@@ -40,7 +40,7 @@ struct Phase_From_Walk {
 // --- the plotter -------------------------------------------------------------------------------
 
 template <class W>
-inline constexpr bool plain_store_v = std::is_same_v<W, Store_Pixel>;
+inline constexpr bool plain_store_v = std::is_same_v<W, Store_Index> || std::is_same_v<W, Store_Interpolated>;
 
 // A run of at most 16 is a jump into a straight sequence of 16 stores;
 // longer runs are a block fill.
@@ -84,10 +84,10 @@ struct Line_Plotter {
             uint16_t* stored = Target::depth_of(at);
             const uint16_t d = depth.current();
             if (!Depth::passes(d, *stored)) return;
-            write.put(Target::pixel_of(at), shade.value(threshold));
+            write.write(Target::pixel_of(at), shade.value(threshold));
             if constexpr (Depth::writes) *stored = d;
         } else {
-            write.put(Target::pixel_of(at), shade.value(threshold));
+            write.write(Target::pixel_of(at), shade.value(threshold));
         }
     }
 
@@ -99,10 +99,10 @@ struct Line_Plotter {
         if constexpr (Depth::enabled) {
             uint16_t* stored = Target::depth_of(at);
             if (!Depth::passes_point(point_z, *stored)) return;
-            write.put(Target::pixel_of(at), shade.value(threshold));
+            write.write(Target::pixel_of(at), shade.value(threshold));
             if constexpr (Depth::writes) *stored = uint16_t(point_z);
         } else {
-            write.put(Target::pixel_of(at), shade.value(threshold));
+            write.write(Target::pixel_of(at), shade.value(threshold));
         }
     }
 

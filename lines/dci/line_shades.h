@@ -60,14 +60,20 @@ struct Flat_Index {
     void step() {}
 };
 
-// One color per segment through the four-candidate dither, its candidates
-// worked out once per color.
-struct Candidate_Index {
+// The dithered shades: a palette index of the color cube, picked by the
+// pixel's threshold.
+struct Dithered_Index {
     static constexpr bool constant = false, dithers = true;
     using Value = uint8_t;
     const QK_Color_Cube* cube;
+    explicit Dithered_Index(const QK_Color_Cube& c) : cube(&c) {}
+};
+
+// One color per segment through the four-candidate dither, its candidates
+// worked out once per color.
+struct Candidate_Index : Dithered_Index {
+    using Dithered_Index::Dithered_Index;
     Four_Candidate_Dither candidates = {};
-    explicit Candidate_Index(const QK_Color_Cube& c) : cube(&c) {}
     void set(QK_RGB32 c) { candidates = four_candidate_dither(*cube, c); }
     uint8_t value(uint16_t threshold) const { return candidates.pick(threshold); }
     void step() {}
@@ -75,12 +81,9 @@ struct Candidate_Index {
 
 // Channels interpolated in cube coordinates (8.24, whose upper 24 bits are
 // the 16.16 coordinate) and dithered channel by channel.
-struct Gouraud_Index {
-    static constexpr bool constant = false, dithers = true;
-    using Value = uint8_t;
-    const QK_Color_Cube* cube;
+struct Gouraud_Index : Dithered_Index {
+    using Dithered_Index::Dithered_Index;
     Color_DDA_3 dda = {};
-    explicit Gouraud_Index(const QK_Color_Cube& c) : cube(&c) {}
     // The scales come from the host's cube description, so the products
     // wrap rather than overflow.
     static int32_t scaled(uint8_t channel, int32_t scale) { return int32_t(uint32_t(channel) * uint32_t(scale)); }

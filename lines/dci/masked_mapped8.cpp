@@ -35,7 +35,7 @@ void draw_dci_polyline_masked_mapped8(QK_Owner owner, QK_Rendition_Arg rendition
     if (!walkable(r, kPixelBytes, false, true, count, points)) return;
     const Cursors cursors(r, color_row_step(r));
     const Flat_Index index{drawing_index(rendition)};
-    with_merge_rule<Mapped8_Merge_Rule>(r, rendition, [&](auto rule) {
+    with_merge_rule<Store_Index, Merge_Index>(r, rendition, [&](auto rule) {
         walk_with<Last_Depth::As_Walked, No_Depth>(r, count, points, cursors, index, rule, kOneIndex);
     });
 }
@@ -45,7 +45,7 @@ void draw_dci_polyline_masked_mapped8_z(QK_Owner owner, QK_Rendition_Arg, int co
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !index || !step || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::As_Walked, Depth_Less_Equal_Write>(r, count, points, Cursors_Z(r, *step, cursor),
-                                                       Flat_Index{*index}, Store_Pixel{}, kOneIndex);
+                                                       Flat_Index{*index}, Store_Index{}, kOneIndex);
 }
 
 // --- one color per segment --------------------------------------------------------------------
@@ -65,7 +65,7 @@ void walk_dci_colorized_polyline_masked_mapped8_z(QK_Owner owner, int count, con
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::As_Walked, Depth_Less_Equal_Write, Phase_From_Walk>(
-        r, count, points, Cursors_Z(r, *step, cursor), Candidate_Index(r->color_cube), Store_Pixel{},
+        r, count, points, Cursors_Z(r, *step, cursor), Candidate_Index(r->color_cube), Store_Index{},
         Segment_Colors{colors, single});
 }
 
@@ -87,7 +87,7 @@ void walk_dci_gouraud_polyline_masked_mapped8(QK_Owner owner, int count, const Q
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !colors || !walkable(r, kPixelBytes, false, true, count, points)) return;
     walk_with<Last_Depth::Accumulated, No_Depth, Phase_From_Walk>(
-        r, count, points, Cursors(r, *step, cursor), Gouraud_Index(r->color_cube), Store_Pixel{},
+        r, count, points, Cursors(r, *step, cursor), Gouraud_Index(r->color_cube), Store_Index{},
         Point_Colors<Last_Color::Accumulated>{colors});
 }
 
@@ -106,6 +106,6 @@ void walk_dci_gouraud_polyline_masked_mapped8_z(QK_Owner owner, int count, const
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::Accumulated, Depth_Less_Equal_Write, Phase_From_Walk>(
-        r, count, points, Cursors_Z(r, *step, cursor), Gouraud_Index(r->color_cube), Store_Pixel{},
+        r, count, points, Cursors_Z(r, *step, cursor), Gouraud_Index(r->color_cube), Store_Index{},
         Point_Colors<Last_Color::Accumulated>{colors});
 }

@@ -36,7 +36,7 @@ void draw_dci_colorized_polyline_masked_rgb32(QK_Owner owner, QK_Rendition_Arg r
     if (!mask_rows_cover_color_buffer(r)) return;
     const Cursors cursors(r, color_row_step(r));
     const Segment_Colors segment_colors{colors, single};
-    with_merge_rule<Rgb32_Merge_Rule>(r, rendition, [&](auto rule) {
+    with_merge_rule<Store_Interpolated, Merge_Interpolated>(r, rendition, [&](auto rule) {
         walk_with<Last_Depth::As_Walked, No_Depth>(r, count, points, cursors, Flat_Word{}, rule, segment_colors);
     });
 }
@@ -57,7 +57,7 @@ void walk_dci_gouraud_polyline_masked_rgb32(QK_Owner owner, int count, const QK_
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !colors || !walkable(r, kPixelBytes, false, true, count, points)) return;
     walk_with<Last_Depth::Accumulated, No_Depth>(r, count, points, Cursors(r, *step, cursor), Gouraud_Word{},
-                                                 Store_Pixel{}, Point_Colors<Last_Color::Accumulated>{colors});
+                                                 Store_Interpolated{}, Point_Colors<Last_Color::Accumulated>{colors});
 }
 
 // --- with depth ---------------------------------------------------------------------------------
@@ -78,7 +78,7 @@ void walk_dci_colorized_polyline_masked_rgb32_z(QK_Owner owner, int count, const
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::As_Walked, Depth_Less_Equal_Write>(r, count, points, Cursors_Z(r, *step, cursor), Flat_Word{},
-                                                       Store_Pixel{}, Segment_Colors{colors, single});
+                                                       Store_Interpolated{}, Segment_Colors{colors, single});
 }
 
 void draw_dci_polyline_masked_rgb32_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -96,7 +96,7 @@ void walk_dci_polyline_masked_rgb32_z(QK_Owner owner, int count, const QK_DCI_Po
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !color || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::As_Walked, Depth_Less_Equal_Write>(r, count, points, Cursors_Z(r, *step, cursor), Flat_Word{},
-                                                       Store_Pixel{}, Segment_Colors{color, true});
+                                                       Store_Interpolated{}, Segment_Colors{color, true});
 }
 
 void draw_dci_gouraud_polyline_masked_rgb32_z(QK_Owner owner, int count, const QK_DCI_Point* points,
@@ -114,6 +114,6 @@ void walk_dci_gouraud_polyline_masked_rgb32_z(QK_Owner owner, int count, const Q
     const Raster_Renderer* r = renderer_of(owner);
     if (!cursor || !step || !colors || !walkable(r, kPixelBytes, true, true, count, points)) return;
     walk_with<Last_Depth::Accumulated, Depth_Less_Equal_Write>(r, count, points, Cursors_Z(r, *step, cursor),
-                                                         Gouraud_Word{}, Store_Pixel{},
+                                                         Gouraud_Word{}, Store_Interpolated{},
                                                          Point_Colors<Last_Color::Accumulated>{colors});
 }

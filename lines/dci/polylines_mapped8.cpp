@@ -29,7 +29,7 @@ void draw_dci_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendition, int c
         return QN_Standard_Draw_DCI_Polyline(owner, rendition, count, points);
     if (mask_applies(r, rendition)) return draw_dci_polyline_masked_mapped8(owner, rendition, count, points);
     const Flat_Index index{drawing_index(rendition)};
-    with_merge_rule<Mapped8_Merge_Rule>(r, rendition, [&](auto rule) {
+    with_merge_rule<Store_Index, Merge_Index>(r, rendition, [&](auto rule) {
         walk_with<Last_Depth::Own_Z, No_Depth>(r, count, points, Rows(r), index, rule, kOneIndex);
     });
 }
@@ -50,7 +50,7 @@ void draw_dci_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int
     }
     if (!depth_rows_cover_color_buffer(r)) return;
     walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(r, count, points, Rows_Z(r), Flat_Index{drawing_index(rendition)},
-                                                   Store_Pixel{}, kOneIndex);
+                                                   Store_Index{}, kOneIndex);
 }
 
 // --- one color per segment --------------------------------------------------------------------
@@ -64,7 +64,7 @@ void draw_dci_colorized_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg rendit
     if (patterned_or_wide(rendition) || !points_in_buffer(r, count, points))
         return QN_Standard_Draw_DCI_Colorized_Polyline(owner, rendition, count, points, colors, single);
     walk_with<Last_Depth::Own_Z, No_Depth>(r, count, points, Rows(r), Candidate_Index(r->color_cube),
-                                           Store_Pixel{}, Segment_Colors{colors, single});
+                                           Store_Index{}, Segment_Colors{colors, single});
 }
 
 void draw_dci_colorized_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendition, int count,
@@ -79,7 +79,7 @@ void draw_dci_colorized_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rend
         return draw_dci_colorized_polyline_masked_mapped8_z(owner, rendition, count, points, colors, single);
     if (!depth_rows_cover_color_buffer(r)) return;
     walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(r, count, points, Rows_Z(r), Candidate_Index(r->color_cube),
-                                                   Store_Pixel{}, Segment_Colors{colors, single});
+                                                   Store_Index{}, Segment_Colors{colors, single});
 }
 
 // --- one color per point -----------------------------------------------------------------------
@@ -95,7 +95,7 @@ void draw_dci_gouraud_polyline_mapped8(QK_Owner owner, QK_Rendition_Arg renditio
     if (mask_applies(r, rendition))
         return draw_dci_gouraud_polyline_masked_mapped8(owner, rendition, count, points, colors);
     walk_with<Last_Depth::Own_Z, No_Depth>(
-        r, count, points, Rows(r), Gouraud_Index(r->color_cube), Store_Pixel{},
+        r, count, points, Rows(r), Gouraud_Index(r->color_cube), Store_Index{},
         Near_Flat_Colors<Last_Color::Own, false>{owner, rendition, points, colors,
                                                  draw_dci_colorized_polyline_mapped8});
 }
@@ -112,7 +112,7 @@ void draw_dci_gouraud_polyline_mapped8_z(QK_Owner owner, QK_Rendition_Arg rendit
         return draw_dci_gouraud_polyline_masked_mapped8_z(owner, rendition, count, points, colors);
     if (!depth_rows_cover_color_buffer(r)) return;
     walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(
-        r, count, points, Rows_Z(r), Gouraud_Index(r->color_cube), Store_Pixel{},
+        r, count, points, Rows_Z(r), Gouraud_Index(r->color_cube), Store_Index{},
         Near_Flat_Colors<Last_Color::Own, false>{owner, rendition, points, colors,
                                                  draw_dci_colorized_polyline_mapped8_z});
 }

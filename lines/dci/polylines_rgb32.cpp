@@ -26,7 +26,7 @@ void colorized_depth_walk(const Raster_Renderer* r, int count, const QK_DCI_Poin
                           bool single) {
     if (!depth_rows_cover_color_buffer(r)) return;
     with_depth_options(r, [&]<class Depth>() {
-        walk_with<Last_Depth::Own_Z, Depth>(r, count, points, Rows_Z(r), Flat_Word{}, Store_Pixel{},
+        walk_with<Last_Depth::Own_Z, Depth>(r, count, points, Rows_Z(r), Flat_Word{}, Store_Interpolated{},
                                             Segment_Colors{colors, single});
     });
 }
@@ -45,14 +45,14 @@ void draw_dci_colorized_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg renditio
         return draw_dci_colorized_polyline_masked_rgb32(owner, rendition, count, points, colors, single);
     if (merge_control_in_force(r, rendition))
         return draw_dci_colorized_polyline_rgb32_merge(owner, count, points, colors, single);
-    colorized_walk(r, count, points, colors, single, Store_Pixel{});
+    colorized_walk(r, count, points, colors, single, Store_Interpolated{});
 }
 
 void draw_dci_colorized_polyline_rgb32_merge(QK_Owner owner, int count, const QK_DCI_Point* points,
                                              const QK_RGB32* colors, bool single) {
     const Raster_Renderer* r = renderer_of(owner);
     if (!colors || !walkable(r, kPixelBytes, false, false, count, points)) return;
-    colorized_walk(r, count, points, colors, single, Rgb32_Merge_Rule(r));
+    colorized_walk(r, count, points, colors, single, Merge_Interpolated(r));
 }
 
 // The drawing color as a one-color colorized polyline. A patterned or wide
@@ -80,7 +80,7 @@ void draw_dci_gouraud_polyline_rgb32(QK_Owner owner, QK_Rendition_Arg rendition,
     // The last point comes after every segment, near-flat or not, so it
     // replaces what a near-flat last segment put there.
     walk_with<Last_Depth::Own_Z, No_Depth>(
-        r, count, points, Rows(r), Gouraud_Word{}, Store_Pixel{},
+        r, count, points, Rows(r), Gouraud_Word{}, Store_Interpolated{},
         Near_Flat_Colors<Last_Color::Own, true>{owner, rendition, points, colors, draw_dci_colorized_polyline_rgb32});
 }
 
@@ -123,6 +123,6 @@ void draw_dci_gouraud_polyline_rgb32_z(QK_Owner owner, QK_Rendition_Arg renditio
         return QN_Standard_Draw_DCI_Gouraud_Polyline(owner, rendition, count, points, colors);
     if (mask_applies(r, rendition)) return draw_dci_gouraud_polyline_masked_rgb32_z(owner, count, points, colors);
     if (!depth_rows_cover_color_buffer(r)) return;
-    walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(r, count, points, Rows_Z(r), Gouraud_Word{}, Store_Pixel{},
-                                                   Point_Colors<Last_Color::Own>{colors});
+    walk_with<Last_Depth::Own_Z, Depth_Less_Equal_Write>(r, count, points, Rows_Z(r), Gouraud_Word{},
+                                                         Store_Interpolated{}, Point_Colors<Last_Color::Own>{colors});
 }

@@ -43,6 +43,13 @@ bool same(const std::vector<QK_DCI_Point>& a, const std::vector<QK_DCI_Point>& b
     return true;
 }
 
+// A row of a table of records: the record's number and a call of it with
+// these arguments.
+template <QK_Action Record, class... Args>
+std::pair<int, std::function<void()>> edge_call(Args... args) {
+    return {Record, [=] { test_support::call_record<Record>(args...); }};
+}
+
 TEST(ClippedStripEdges, AllPointsThenTheEvenThenTheOddOnes) {
     struct Case {
         int count;
@@ -156,57 +163,28 @@ TEST(ClippedStripEdges, TwoPointStripsDrawTheirEdgeThroughEveryDepthEntry) {
         qk::mode_state(rendition).advanced_options = QK_ADVANCED_STRIP_EDGES;
         const QK_Owner o = &w.renderer();
         const QK_Rendition* r = &rendition;
+        const QK_Vector* const no_vector = nullptr;
         const std::pair<int, std::function<void()>> calls[] = {
-            {A_DC_POLYTRIANGLE, [&] { test_support::call_record<A_DC_POLYTRIANGLE>(o, r, 2, +f); }},
-            {A_DCI_POLYTRIANGLE, [&] { test_support::call_record<A_DCI_POLYTRIANGLE>(o, r, 2, +p); }},
-            {A_DC_COLORIZED_POLYTRIANGLE,
-             [&] { test_support::call_record<A_DC_COLORIZED_POLYTRIANGLE>(o, r, 2, +f, +colors, false); }},
-            {A_DCI_COLORIZED_POLYTRIANGLE,
-             [&] { test_support::call_record<A_DCI_COLORIZED_POLYTRIANGLE>(o, r, 2, +p, +colors, false); }},
-            {A_DC_GOURAUD_POLYTRIANGLE,
-             [&] { test_support::call_record<A_DC_GOURAUD_POLYTRIANGLE>(o, r, 2, +f, +colors); }},
-            {A_DCI_GOURAUD_POLYTRIANGLE,
-             [&] { test_support::call_record<A_DCI_GOURAUD_POLYTRIANGLE>(o, r, 2, +p, +colors); }},
-            {A_DC_TEXTURED_POLYTRIANGLE,
-             [&] {
-                 test_support::call_record<A_DC_TEXTURED_POLYTRIANGLE>(o, r, 2, +f, +colors, +params, 1, +floats,
-                                                                       static_cast<const QK_Vector*>(nullptr));
-             }},
-            {A_DCI_TEXTURED_POLYTRIANGLE,
-             [&] {
-                 test_support::call_record<A_DCI_TEXTURED_POLYTRIANGLE>(o, r, 2, +p, +colors, +params, 1, +floats,
-                                                                        static_cast<const QK_Vector*>(nullptr));
-             }},
-            {A_2D_POLYTRIANGLE, [&] { test_support::call_record<A_2D_POLYTRIANGLE>(o, r, 2, +f); }},
-            {A_2DI_POLYTRIANGLE, [&] { test_support::call_record<A_2DI_POLYTRIANGLE>(o, r, 2, +p); }},
-            {A_3D_POLYTRIANGLE, [&] { test_support::call_record<A_3D_POLYTRIANGLE>(o, r, 2, +d); }},
-            {A_2D_COLORIZED_POLYTRIANGLE,
-             [&] { test_support::call_record<A_2D_COLORIZED_POLYTRIANGLE>(o, r, 2, +f, +colors, false); }},
-            {A_2DI_COLORIZED_POLYTRIANGLE,
-             [&] { test_support::call_record<A_2DI_COLORIZED_POLYTRIANGLE>(o, r, 2, +p, +colors, false); }},
-            {A_3D_COLORIZED_POLYTRIANGLE,
-             [&] { test_support::call_record<A_3D_COLORIZED_POLYTRIANGLE>(o, r, 2, +d, +colors, false); }},
-            {A_2D_GOURAUD_POLYTRIANGLE,
-             [&] { test_support::call_record<A_2D_GOURAUD_POLYTRIANGLE>(o, r, 2, +f, +colors); }},
-            {A_2DI_GOURAUD_POLYTRIANGLE,
-             [&] { test_support::call_record<A_2DI_GOURAUD_POLYTRIANGLE>(o, r, 2, +p, +colors); }},
-            {A_3D_GOURAUD_POLYTRIANGLE,
-             [&] { test_support::call_record<A_3D_GOURAUD_POLYTRIANGLE>(o, r, 2, +d, +colors); }},
-            {A_2D_TEXTURED_POLYTRIANGLE,
-             [&] {
-                 test_support::call_record<A_2D_TEXTURED_POLYTRIANGLE>(o, r, 2, +f, +colors, +params, 1, +floats,
-                                                                       static_cast<const QK_Vector*>(nullptr));
-             }},
-            {A_2DI_TEXTURED_POLYTRIANGLE,
-             [&] {
-                 test_support::call_record<A_2DI_TEXTURED_POLYTRIANGLE>(o, r, 2, +p, +colors, +params, 1, +floats,
-                                                                        static_cast<const QK_Vector*>(nullptr));
-             }},
-            {A_3D_TEXTURED_POLYTRIANGLE,
-             [&] {
-                 test_support::call_record<A_3D_TEXTURED_POLYTRIANGLE>(o, r, 2, +d, +colors, +params, 1, +floats,
-                                                                       static_cast<const QK_Vector*>(nullptr));
-             }},
+            edge_call<A_DC_POLYTRIANGLE>(o, r, 2, +f),
+            edge_call<A_DCI_POLYTRIANGLE>(o, r, 2, +p),
+            edge_call<A_DC_COLORIZED_POLYTRIANGLE>(o, r, 2, +f, +colors, false),
+            edge_call<A_DCI_COLORIZED_POLYTRIANGLE>(o, r, 2, +p, +colors, false),
+            edge_call<A_DC_GOURAUD_POLYTRIANGLE>(o, r, 2, +f, +colors),
+            edge_call<A_DCI_GOURAUD_POLYTRIANGLE>(o, r, 2, +p, +colors),
+            edge_call<A_DC_TEXTURED_POLYTRIANGLE>(o, r, 2, +f, +colors, +params, 1, +floats, no_vector),
+            edge_call<A_DCI_TEXTURED_POLYTRIANGLE>(o, r, 2, +p, +colors, +params, 1, +floats, no_vector),
+            edge_call<A_2D_POLYTRIANGLE>(o, r, 2, +f),
+            edge_call<A_2DI_POLYTRIANGLE>(o, r, 2, +p),
+            edge_call<A_3D_POLYTRIANGLE>(o, r, 2, +d),
+            edge_call<A_2D_COLORIZED_POLYTRIANGLE>(o, r, 2, +f, +colors, false),
+            edge_call<A_2DI_COLORIZED_POLYTRIANGLE>(o, r, 2, +p, +colors, false),
+            edge_call<A_3D_COLORIZED_POLYTRIANGLE>(o, r, 2, +d, +colors, false),
+            edge_call<A_2D_GOURAUD_POLYTRIANGLE>(o, r, 2, +f, +colors),
+            edge_call<A_2DI_GOURAUD_POLYTRIANGLE>(o, r, 2, +p, +colors),
+            edge_call<A_3D_GOURAUD_POLYTRIANGLE>(o, r, 2, +d, +colors),
+            edge_call<A_2D_TEXTURED_POLYTRIANGLE>(o, r, 2, +f, +colors, +params, 1, +floats, no_vector),
+            edge_call<A_2DI_TEXTURED_POLYTRIANGLE>(o, r, 2, +p, +colors, +params, 1, +floats, no_vector),
+            edge_call<A_3D_TEXTURED_POLYTRIANGLE>(o, r, 2, +d, +colors, +params, 1, +floats, no_vector),
         };
         for (const auto& [record, call] : calls) {
             SCOPED_TRACE(testing::Message() << "record " << record << (blending ? ", blending" : ""));

@@ -5,6 +5,7 @@
 #include "core/mask_cache.h"
 #include "raster/cursors.h"
 #include "raster/pixel_rules.h"
+#include "raster/rgb32_rules.h"
 #include "support/driver_fixture.h"
 
 namespace {
@@ -323,9 +324,9 @@ TEST(RasterWriteRules, EachRuleOverTheSamePixels) {
     Driver_Window w(4, 4);
     Raster_Renderer& r = w.renderer();
     r.merge_background_color = QK_RGB32{1, 2, 3, 4};
-    const Rgb32_Store_Rule store(&r);
-    const Rgb32_Blend_Rule blend(&r);
-    const Rgb32_Merge_Rule merge(&r);
+    const rgb32_rules::Store_Interpolated store{};
+    const rgb32_rules::Blend_Interpolated blend{};
+    const rgb32_rules::Merge_Interpolated merge(&r);
     const QK_RGB32 color = {0x40, 0xFF, 0x80, 0x80};
     struct Case {
         QK_RGB32 pixel;
@@ -343,13 +344,13 @@ TEST(RasterWriteRules, EachRuleOverTheSamePixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << rgb32_word(c.pixel));
         QK_RGB32 p = c.pixel;
-        store.put(&p, color);
+        store.write(&p, color);
         EXPECT_EQ(rgb32_word(p), rgb32_word(color));
         p = c.pixel;
-        blend.put(&p, color);
+        blend.write(&p, rgb32_word(color));
         EXPECT_EQ(rgb32_word(p), rgb32_word(c.blended));
         p = c.pixel;
-        merge.put(&p, color);
+        merge.write(&p, color);
         EXPECT_EQ(rgb32_word(p), rgb32_word(c.merged));
         p = c.pixel;
         merge_pixel_rgb32(&r, &p, color);

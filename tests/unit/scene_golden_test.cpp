@@ -178,6 +178,21 @@ TEST(SceneGolden, TheMaskKeepsTheRingAndTheBlendMixesHalfAndHalf) {
     p.expect_matches(load("mask-and-blend.expected.png"));
 }
 
+// The triangle (20,0) (20,12) (4,16) cut at the clip's bottom row, 2: its
+// long edge leaves column 20 one column a row to the left (column 20 - y),
+// its short edges stand at column 20 up to row 12 and then leave it four
+// columns a row (column 20 - 4 (y - 12)); each row runs from the left edge's
+// column up to, not including, the right one's. Red at alpha 128 over the
+// window color: (255 x 128) / 255 = 128 and (64 x 127) / 255 = 31.
+TEST(SceneGolden, ABlendedStripCrossingTheClipFollowsBothEdgesOnEveryRow) {
+    Picture p(32, 24, {0, 0, 64});
+    for (int y = 2; y <= 15; ++y) {
+        const int right = y < 12 ? 20 : 20 - 4 * (y - 12);
+        for (int x = 20 - y; x < right; ++x) p.set(x, y, {128, 0, 31});
+    }
+    p.expect_matches(load("blended-crossing-rgb32.expected.png"));
+}
+
 // Three textured strips in the 8-bit buffer, each crossing the clip
 // rectangle (4..35, 3..20), with u = x and v = y at every vertex (u = x - 24
 // on the last): every drawn pixel shows the texel under it, and where the

@@ -9,13 +9,13 @@
 #include "core/raster_renderer.h"
 #include "quarrowkit.h"
 #include "raster/pixel_rules.h"
+#include "raster/rgb32_rules.h"
 #include "triangles/drawer_record.h"
 #include "triangles/drawer_rows.h"
-#include "triangles/rgb32_rules.h"
 
 namespace front::rgb32 {
 
-// --- pixel rules: the 32-bit set of triangles/rgb32_rules.h -------------------------
+// --- pixel rules: the 32-bit set of raster/rgb32_rules.h -------------------------
 // of(record) builds the rule for one span.
 
 using rgb32_rules::Blend_Color;

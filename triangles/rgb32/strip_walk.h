@@ -15,7 +15,7 @@
 #include "raster/cursors.h"
 #include "raster/fixed_point.h"
 #include "raster/pixel_rules.h"
-#include "triangles/rgb32_rules.h"
+#include "raster/rgb32_rules.h"
 #include "triangles/strip_walk.h"
 
 namespace strip_walk::rgb32 {
@@ -80,7 +80,7 @@ struct Gouraud_Alpha_Shade : Byte_Channels {
     static uint32_t color(const int32_t* c) { return shaded_word<4>(c); }
 };
 
-// --- pixel rules: the 32-bit set of triangles/rgb32_rules.h -------------------------
+// --- pixel rules: the 32-bit set of raster/rgb32_rules.h -------------------------
 
 using rgb32_rules::Blend_Color_Every_Alpha;
 using rgb32_rules::Blend_Color_Keep_Alpha;

@@ -1,16 +1,20 @@
-// The pixel rules of the 32-bit triangle walks: the strip walk's workers
-// (triangles/rgb32/) and the single-triangle drawers (triangles/front_rgb32/)
-// draw through this one set.
+// The pixel rules of the 32-bit buffer: the strip walk's workers
+// (triangles/rgb32/), the single-triangle drawers (triangles/front_rgb32/)
+// and the lines (lines/) draw through this one set.
 //
 // A rule provides
 //   write(pixel, word)       - the primitive's pixel; word is the interpolated
 //                              color word (byte 0 blue, 1 green, 2 red, 3
-//                              alpha) of the shaded kinds, unused by the
-//                              one-color rules
+//                              alpha) of the shaded kinds and the lines,
+//                              unused by the one-color rules
 //   write_background(pixel)  - the face pattern's background
 //   block_fill, fill         - whether fill(pixel, width) draws a whole solid
 //                              span at once (the strip walk's flat spans)
 //   of(record)               - the rule of a drawer record's triangle
+// The lines take write alone: a line's pixel is its segment's color or its
+// interpolated color, so the lines store and merge through the
+// _Interpolated rules, which take that color as its bytes too (the lines'
+// shades compose it byte by byte, cheaper than packing a word).
 //
 // Where the families treat a pixel differently, each way is a rule of its
 // own, named after the difference: alpha 0 (Blend_Color leaves the pixel,
@@ -31,6 +35,21 @@
 namespace rgb32_rules {
 
 inline void store_word(QK_RGB32* p, uint32_t word) { std::memcpy(p, &word, sizeof word); }
+
+// A color blended over the pixel keeping the pixel's alpha byte on a partial
+// blend; a transparent color leaves the pixel unwritten.
+inline void blend_keep_alpha(QK_RGB32* p, QK_RGB32 c) {
+    if (c.a) *p = blend_rgb32_keep_alpha(c, *p);
+}
+
+// An interpolated word over the pixel: opaque stored, partial blended by
+// Blend, transparent left alone.
+template <QK_RGB32 (*Blend)(QK_RGB32, QK_RGB32)>
+inline void blend_interpolated_word(QK_RGB32* p, uint32_t word) {
+    const QK_RGB32 c = rgb32_from_word(word);
+    if (c.a == 255) store_word(p, word);
+    else if (c.a != 0) *p = Blend(c, *p);
+}
 
 // A solid span of one color word: straight-line stores up to 16 pixels, one
 // block fill beyond.
@@ -63,6 +82,7 @@ struct Store_Interpolated {
         return {rec.pattern.background};
     }
     void write(QK_RGB32* p, uint32_t c) const { store_word(p, c); }
+    void write(QK_RGB32* p, QK_RGB32 c) const { *p = c; }
     void write_background(QK_RGB32* p) const { *p = background; }
 };
 
@@ -118,12 +138,8 @@ struct Blend_Color_Keep_Alpha {
     static Blend_Color_Keep_Alpha of(const Record& rec) {
         return {*rec.color, rec.pattern.background};
     }
-    void write(QK_RGB32* p, uint32_t) const {
-        if (color.a) *p = blend_rgb32_keep_alpha(color, *p);
-    }
-    void write_background(QK_RGB32* p) const {
-        if (background.a) *p = blend_rgb32_keep_alpha(background, *p);
-    }
+    void write(QK_RGB32* p, uint32_t) const { blend_keep_alpha(p, color); }
+    void write_background(QK_RGB32* p) const { blend_keep_alpha(p, background); }
 };
 
 // Merge control: over the merge background the color, over the color itself
@@ -142,6 +158,16 @@ struct Merge_Color {
     void write_background(QK_RGB32* p) const { merge_word_into_pixel(p, background, merge_background); }
 };
 
+// Merge control of the interpolated word (a line's color) against the
+// renderer's merge background.
+struct Merge_Interpolated {
+    uint32_t merge_background;
+    explicit Merge_Interpolated(const Raster_Renderer* renderer)
+        : merge_background(rgb32_word(renderer->merge_background_color)) {}
+    void write(QK_RGB32* p, uint32_t word) const { merge_word_into_pixel(p, word, merge_background); }
+    void write(QK_RGB32* p, QK_RGB32 c) const { write(p, rgb32_word(c)); }
+};
+
 // Interpolated color and alpha: opaque stored, partial blended and made
 // opaque, transparent left alone.
 struct Blend_Interpolated {
@@ -151,11 +177,7 @@ struct Blend_Interpolated {
     static Blend_Interpolated of(const Record& rec) {
         return {rec.pattern.background};
     }
-    void write(QK_RGB32* p, uint32_t word) const {
-        const QK_RGB32 c = rgb32_from_word(word);
-        if (c.a == 255) store_word(p, word);
-        else if (c.a != 0) *p = blend_rgb32(c, *p);
-    }
+    void write(QK_RGB32* p, uint32_t word) const { blend_interpolated_word<blend_rgb32>(p, word); }
     void write_background(QK_RGB32* p) const { *p = background; }
 };
 
@@ -168,14 +190,8 @@ struct Blend_Interpolated_Keep_Alpha {
     static Blend_Interpolated_Keep_Alpha of(const Record& rec) {
         return {rec.pattern.background};
     }
-    void write(QK_RGB32* p, uint32_t word) const {
-        const QK_RGB32 c = rgb32_from_word(word);
-        if (c.a == 255) store_word(p, word);
-        else if (c.a != 0) *p = blend_rgb32_keep_alpha(c, *p);
-    }
-    void write_background(QK_RGB32* p) const {
-        if (background.a) *p = blend_rgb32_keep_alpha(background, *p);
-    }
+    void write(QK_RGB32* p, uint32_t word) const { blend_interpolated_word<blend_rgb32_keep_alpha>(p, word); }
+    void write_background(QK_RGB32* p) const { blend_keep_alpha(p, background); }
 };
 
 // The same, but the background is stored as it is.
