@@ -110,12 +110,10 @@ bool mask_cache_select(Mask_Cache* cache, const QK_Contour_Set& clip, int32_t wi
     return mask_fits_window(cache->head, width, height, origin_x, origin_y);
 }
 
-bool mask_applies(const Raster_Renderer* renderer, const QK_Rendition* rendition) {
-    Mask_Cache* cache = renderer->mask_cache.get();
-    if (!cache) return false;
+bool complex_clip_mask_applies(Mask_Cache* cache, const Raster_Renderer* renderer, const QK_Rendition* rendition) {
     const Rendition_Clip_State* clip_state = (*rendition)->clip.get();
     QK_Contour_Set clip = clip_state->complex_clip;
-    if (clip && (clip_state->clip_shift_x < 0 || clip_state->clip_shift_y < 0)) clip = rendition->shifted_complex_clip();
+    if (clip_state->clip_shift_x < 0 || clip_state->clip_shift_y < 0) clip = rendition->shifted_complex_clip();
     if (!clip) return false;
     const int32_t width = renderer->window_width, height = renderer->window_height;
     const int32_t ox = renderer->window_origin_x, oy = renderer->window_origin_y;

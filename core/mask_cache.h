@@ -25,7 +25,17 @@ public:
     int32_t capacity = 4;
 };
 
-bool mask_applies(const Raster_Renderer* renderer, const QK_Rendition* rendition);
+// Whether the rendition's complex clip applies, its mask made current; the
+// rest of mask_applies, for a rendition with a complex clip.
+bool complex_clip_mask_applies(Mask_Cache* cache, const Raster_Renderer* renderer, const QK_Rendition* rendition);
+
+// Asked once or more by every call: without a cache or a complex clip it is
+// answered here, without a call.
+inline bool mask_applies(const Raster_Renderer* renderer, const QK_Rendition* rendition) {
+    Mask_Cache* cache = renderer->mask_cache.get();
+    if (!cache || !(*rendition)->clip->complex_clip) return false;
+    return complex_clip_mask_applies(cache, renderer, rendition);
+}
 bool mask_cache_select(Mask_Cache* cache, const QK_Contour_Set& clip, int32_t width, int32_t height, int32_t origin_x,
                        int32_t origin_y);
 Frame_Buffer_Mask* mask_cache_new_mask(const QK_Contour_Set& clip, int32_t width, int32_t height, int32_t origin_x,

@@ -3,6 +3,7 @@
 // pattern a call draws with and the DC point conversion.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,24 +24,37 @@ namespace strip_walk {
 // The host promises DC and DCI points inside the clip rectangle; a point
 // outside the color buffer would address memory beyond it, and one beyond
 // the walks' reach (a window wider or taller than 32767) would wrap their
-// 16.16 columns, so such a call is handed back to the host instead.
-inline bool point_in_buffer(const Raster_Renderer* r, int64_t x, int64_t y) {
-    const int64_t column = x - r->window_origin_x;
-    const int64_t row = y - r->window_origin_y;
-    return column >= 0 && column < r->Color_Buffer->width && row >= 0 && row < r->Color_Buffer->height &&
-           walk_reaches(column, row);
-}
+// 16.16 columns, so such a call is handed back to the host instead. The
+// bounds are read once per scan.
+struct Buffer_Reach {
+    int64_t origin_x, origin_y;
+    // A column (row) is addressable from 0 up to, not including, this.
+    uint64_t columns, rows;
+
+    explicit Buffer_Reach(const Raster_Renderer* r)
+        : origin_x(r->window_origin_x), origin_y(r->window_origin_y),
+          columns(reach_of(r->Color_Buffer->width)), rows(reach_of(r->Color_Buffer->height)) {}
+
+    static uint64_t reach_of(int32_t size) {
+        return uint64_t(std::clamp<int64_t>(size, 0, kLargestWalkedCoordinate + 1));
+    }
+    // Below 0 wraps past every reach, so one unsigned test is both bounds.
+    bool holds(int64_t x, int64_t y) const {
+        return uint64_t(x - origin_x) < columns && uint64_t(y - origin_y) < rows;
+    }
+};
 
 inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_DCI_Point* points) {
+    const Buffer_Reach reach(r);
     for (int i = 0; i < count; ++i)
-        if (!point_in_buffer(r, points[i].x, points[i].y)) return false;
+        if (!reach.holds(points[i].x, points[i].y)) return false;
     return true;
 }
 
 inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_Point* points) {
+    const Buffer_Reach reach(r);
     for (int i = 0; i < count; ++i)
-        if (!point_in_buffer(r, round_float_coordinate(points[i].x), round_float_coordinate(points[i].y)))
-            return false;
+        if (!reach.holds(round_float_coordinate(points[i].x), round_float_coordinate(points[i].y))) return false;
     return true;
 }
 
@@ -72,13 +86,15 @@ inline bool buffers_ready_to_draw(const Raster_Renderer* r, int count, bool dept
     return true;
 }
 
-template <class Standard, class... Rest>
+// Points_Found_Inside: an earlier entry of the call has scanned these
+// points (or their DC originals, rounded alike), so that the scan would pass.
+template <bool Points_Found_Inside = false, class Standard, class... Rest>
 inline bool ready_to_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_DCI_Point* points,
                           bool depth, bool masked, Standard standard, Rest... rest) {
     const Raster_Renderer* r = renderer_of(owner);
     if (!buffers_ready_to_draw(r, count, depth, masked)) return false;
     if (!arrays_given(points, rest...)) return false;
-    if (!points_in_buffer(r, count, points)) {
+    if (!Points_Found_Inside && !points_in_buffer(r, count, points)) {
         standard(owner, rendition, count, points, rest...);
         return false;
     }
@@ -117,15 +133,17 @@ enum class Fewest_Points { Triangle = 3, Edge = 2 };
 // A DC entry rounds its points and hands them to its DCI worker; points that
 // round outside the color buffer send the call to the host's DC action as it
 // came. Points too few for a triangle have nothing to scan: the worker sees
-// them as its own caller would have sent them.
-template <bool Depth, Fewest_Points Fewest = Fewest_Points::Triangle, class Worker, class Standard, class... Rest>
+// them as its own caller would have sent them. Points_Found_Inside: an
+// earlier entry of the call has scanned the same points.
+template <bool Depth, Fewest_Points Fewest = Fewest_Points::Triangle, bool Points_Found_Inside = false, class Worker,
+          class Standard, class... Rest>
 inline void convert_and_draw(QK_Owner owner, QK_Rendition_Arg rendition, int count, const QK_Point* points,
                              Worker worker, Standard standard, Rest... rest) {
     if (count < int(Fewest) || !points) return;
     Point_Buffer buffer(count);
     if constexpr (Depth) round_points_to_dci(points, count, buffer.data());
     else round_xy_to_dci(points, count, buffer.data());
-    if (count >= 3 && !points_in_buffer(renderer_of(owner), count, buffer.data())) {
+    if (!Points_Found_Inside && count >= 3 && !points_in_buffer(renderer_of(owner), count, buffer.data())) {
         standard(owner, rendition, count, points, rest...);
         return;
     }
