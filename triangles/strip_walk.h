@@ -67,7 +67,7 @@ struct Walk_Frame {
     int32_t origin_x = 0;
     int32_t origin_y = 0;
     Source pattern{typename Source::Left_To_Face_Path{}};  // its background is the family's to set
-    Row_Step row_step = {0, 0, 0};  // the masked targets only
+    Row_Step row_step;  // set for the masked targets only, which alone read it
 };
 
 // A triangle vertex in strip order; z already carries the face depth offset.
