@@ -21,30 +21,20 @@ namespace face_pattern {
 // What a patterned call keeps of the face pattern, whatever its buffer; each
 // family adds its own background (a color word or a palette index).
 struct Pattern_Bits {
-    const uint8_t* bits;
-    int32_t width;
-    int32_t height;
-    int32_t bytes_per_row;
-    int32_t origin_x;  // the pattern origin, buffer coordinates
-    int32_t origin_y;
-    uint8_t invert;  // 0xFF when the pattern is read complemented
-    bool fill;       // draw the background where the pattern bit is 1
-
-    Pattern_Bits()
-        : bits(nullptr), width(8), height(8), bytes_per_row(1), origin_x(0), origin_y(0), invert(0), fill(false) {}
-    // A record face_path fills on the patterned paths: a solid call never
-    // reads it, and a strip call of one small triangle would pay for
-    // clearing it.
-    struct Left_To_Face_Path {};
-    explicit Pattern_Bits(Left_To_Face_Path) {}
+    const uint8_t* bits = nullptr;
+    int32_t width = 8;
+    int32_t height = 8;
+    int32_t bytes_per_row = 1;
+    int32_t origin_x = 0;  // the pattern origin, buffer coordinates
+    int32_t origin_y = 0;
+    uint8_t invert = 0;  // 0xFF when the pattern is read complemented
+    bool fill = false;   // draw the background where the pattern bit is 1
 };
 
 // The record with its family's background: a color word or a palette index.
 template <class Background>
 struct Pattern_Source : Pattern_Bits {
     Background background = {};
-    Pattern_Source() = default;
-    explicit Pattern_Source(Left_To_Face_Path tag) : Pattern_Bits(tag) {}
 };
 
 // --- the call's path ------------------------------------------------------------------

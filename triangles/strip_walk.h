@@ -66,7 +66,7 @@ struct Walk_Frame {
     uint8_t* const* depth_rows = nullptr;
     int32_t origin_x = 0;
     int32_t origin_y = 0;
-    Source pattern{typename Source::Left_To_Face_Path{}};  // its background is the family's to set
+    Source pattern;
     Row_Step row_step;  // set for the masked targets only, which alone read it
 };
 
