@@ -150,8 +150,9 @@ TEST(FuzzRegression, HostSegmentPreclipTowardsAnInfiniteEndConvertsNoNanColor) {
         QK_RGB32 out_colors[2] = {};
         QN_Preclip_Tail(15, {0, 10, 0, 10}, leaving, &out[0], colors, &out_colors[0]);
         QN_Preclip_Head(15, {0, 10, 0, 10}, entering, &out[1], colors, &out_colors[1]);
-        QN_Preclip_Ends(nullptr, {0, 10, 0, 10}, leaving, out, colors, out_colors);
-        if (out[0].x == 5 && out[0].y == 5) EXPECT_EQ(rgb32_word(out_colors[0]), rgb32_word(colors[0]));
+        ASSERT_TRUE(QN_Preclip_Ends(nullptr, {0, 10, 0, 10}, leaving, out, colors, out_colors));
+        EXPECT_TRUE(out[0].x == 5 && out[0].y == 5) << out[0].x << ", " << out[0].y;
+        EXPECT_EQ(rgb32_word(out_colors[0]), rgb32_word(colors[0]));
     }
 }
 
