@@ -63,7 +63,7 @@ inline bool points_in_buffer(const Raster_Renderer* r, int count, const QK_Point
 // nothing to scan.
 template <class Point>
 inline bool strip_reaches_outside(const Raster_Renderer* r, int count, const Point* points) {
-    return count >= 3 && points != nullptr && !points_in_buffer(r, count, points);
+    return count >= 3 && arrays_given(points) && !points_in_buffer(r, count, points);
 }
 
 // --- face patterns -----------------------------------------------------------------------
